@@ -1,0 +1,238 @@
+// FensterGraf: the main window, its timer and mouse handlers, the palette's fixed colours, start-up.
+#include "FensterGraf.h"
+
+#include "Application.h"
+#include "CodePage.h"
+#include "GraphKernel.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <sys/prctl.h>
+
+namespace FensterGraf {
+
+namespace {
+
+// The mouse surface over the top rows: it reports moves, and its button releases count as clicks.
+class TMouseSurface : public QWidget {
+public:
+    explicit TMouseSurface(QWidget* parent) : QWidget(parent)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(),
+                    event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(),
+                    event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
+    }
+};
+
+std::int32_t ButtonsOf(bool left, bool right)
+{
+    if (left && right) return 3;
+    if (left) return 1;
+    if (right) return 2;
+    return 0;
+}
+
+}  // namespace
+
+TGrundfenster::TGrundfenster()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+
+    grafikBMP_ = new TMouseSurface(this);
+    OnCreate();
+
+    // Ticks as often as the system allows: a 1 ms precise timer, with the thread's timer slack lowered.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    timer_ = new QTimer(this);
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(1);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
+    timer_->start();
+}
+
+TGrundfenster::~TGrundfenster()
+{
+    if (GraphKernel::DrawingCanvas == surface_.get()) GraphKernel::DrawingCanvas = nullptr;
+    if (Grundfenster == this) Grundfenster = nullptr;
+}
+
+void TGrundfenster::OnCreate()
+{
+    Grundfenster = this;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    GraphKernel::ScreenWidth = screen.width();
+    GraphKernel::ScreenHeight = screen.height();
+    // The window covers the screen from creation on, so that MaxX and MaxY are right before it is shown.
+    setGeometry(screen);
+    grafikBMP_->setGeometry(0, 0, screen.width(), std::min(MouseSurfaceHeight, screen.height()));
+
+    surface_ = std::make_unique<Platform::Canvas>(GraphKernel::ScreenWidth, GraphKernel::ScreenHeight,
+                                                  WindowColour);
+    surface_->font = Platform::Font{"System", 10, 13, false, 0};
+    GraphKernel::DrawingCanvas = surface_.get();
+    GraphKernel::MeasureCharacterCell();
+    setWindowTitle(Platform::FromWindows1252(GraphKernel::ProgramName));
+    GraphKernel::CursorX = GraphKernel::CellWidth;
+    GraphKernel::CursorY = GraphKernel::CellHeight;
+    UseWindowsColours();
+}
+
+void TGrundfenster::ShowOnScreen()
+{
+    // Without a window manager neither the maximised state nor activation happens by itself.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setGeometry(screen);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+    setGeometry(screen);
+    raise();
+    activateWindow();
+}
+
+void TGrundfenster::ShowChanges()
+{
+    for (const Platform::PixelRect& r : surface_->TakeChangedRects()) {
+        update(QRect(int(r.Left), int(r.Top), int(r.Right - r.Left), int(r.Bottom - r.Top)));
+    }
+}
+
+void TGrundfenster::OnTimer()
+{
+    std::string wanted = GraphKernel::ProgramName;
+    if (!GraphKernel::StatusText.empty()) wanted += ": " + GraphKernel::StatusText;
+    const QString title = Platform::FromWindows1252(wanted);
+    if (windowTitle() != title) setWindowTitle(title);
+    if (StepEnabled) {
+        try {
+            GraphKernel::StepProc();
+        } catch (const std::exception& error) {
+            ShowChanges();
+            Platform::ReportError(error.what());
+        }
+    }
+    ShowChanges();
+}
+
+void TGrundfenster::paintEvent(QPaintEvent* event)
+{
+    // The surface is kept in memory: whatever the window system asks for is shown again from there.
+    QPainter painter(this);
+    for (const QRect& r : event->region()) painter.drawImage(r, surface_->Image(), r);
+}
+
+void TGrundfenster::mousePressEvent(QMouseEvent* event)
+{
+    OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() & Qt::LeftButton,
+                event->buttons() & Qt::RightButton);
+}
+
+void TGrundfenster::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() & Qt::LeftButton,
+                event->buttons() & Qt::RightButton);
+}
+
+std::int32_t ClientWidth()
+{
+    if (Grundfenster != nullptr) return Grundfenster->width();
+    return GraphKernel::DrawingCanvas != nullptr ? GraphKernel::DrawingCanvas->Width() : 0;
+}
+
+std::int32_t ClientHeight()
+{
+    if (Grundfenster != nullptr) return Grundfenster->height();
+    return GraphKernel::DrawingCanvas != nullptr ? GraphKernel::DrawingCanvas->Height() : 0;
+}
+
+void OnMouseMove(std::int32_t x, std::int32_t y, bool left, bool right)
+{
+    MouseX = x;
+    MouseY = y;
+    MouseButtons = ButtonsOf(left, right);
+}
+
+void OnMouseDown(std::int32_t x, std::int32_t y, bool left, bool right)
+{
+    OnMouseMove(x, y, left, right);
+    if (TextPageShown) {
+        GraphKernel::ClearScreen();
+        TextPageShown = false;
+    }
+}
+
+void UseWindowsColours()
+{
+    using namespace GraphKernel;
+    using Platform::MakeColour;
+    if (ColourMode) {
+        // By the numbers the names hold now: where two names share a number, the later one wins.
+        const std::pair<std::int32_t, TColor> assignments[] = {
+            {White, MakeColour(255, 255, 255)},   {Black, MakeColour(0, 0, 0)},
+            {Blue, MakeColour(0, 0, 255)},        {Green, MakeColour(0, 128, 0)},
+            {Red, MakeColour(255, 0, 0)},         {Brown, MakeColour(128, 0, 0)},
+            {LightBlue, MakeColour(0, 255, 255)}, {LightGreen, MakeColour(0, 255, 0)},
+            {DarkGray, MakeColour(128, 128, 128)}, {Yellow, MakeColour(255, 255, 0)},
+            {LightMagenta, MakeColour(255, 0, 255)}, {Magenta, MakeColour(128, 0, 128)},
+            {LightGray, MakeColour(192, 192, 192)}, {Cyan, MakeColour(0, 0, 128)},
+            {LightCyan, MakeColour(128, 128, 0)}, {LightRed, MakeColour(0, 128, 128)}};
+        for (const auto& [number, colour] : assignments) Palette[number] = colour;
+    } else {
+        for (std::int32_t n = 0; n <= 14; ++n) Palette[n] = MakeColour(0, 0, 0);
+        Palette[15] = MakeColour(255, 255, 255);
+    }
+}
+
+void SetFontSize(std::int32_t size)
+{
+    if (GraphKernel::DrawingCanvas == nullptr) return;
+    GraphKernel::DrawingCanvas->font.Size = size;
+    GraphKernel::DrawingCanvas->font.PixelHeight = 0;
+    GraphKernel::MeasureCharacterCell();
+}
+
+std::string CompanionFileName(const std::string& executablePath, const std::string& extension)
+{
+    const std::size_t slash = executablePath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
+    return directory + GraphKernel::DeriveProgramName(executablePath) + "." + extension;
+}
+
+void Startup(const std::string& executablePath)
+{
+    StepEnabled = true;
+    GraphKernel::InitProc = GraphKernel::EmptyProc;
+    GraphKernel::StepProc = GraphKernel::EmptyProc;
+    KeyBuffer.clear();
+    TextFileName = CompanionFileName(executablePath, "txt");
+    PictureFileName = CompanionFileName(executablePath, "bmp");
+    Initialized = false;
+    TextPageShown = false;
+    MouseX = MouseY = MouseButtons = 0;
+    Palette.Reset();
+}
+
+}  // namespace FensterGraf

@@ -1,0 +1,120 @@
+#pragma once
+// FensterGraf: the main window Grundfenster (the one drawing surface, its 1 ms timer and the program
+// hooks), the key queue, the mouse state, the palette table, and the image and text-page operations.
+
+#include "Canvas.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QTimer;
+
+namespace FensterGraf {
+
+using Platform::TColor;
+
+// Colour numbers -1..255. Entry -1 stays black. A number outside -1..255 is clamped to 0..255
+// rather than read outside the table.
+class TPalette {
+public:
+    TColor& operator[](std::int32_t number) { return entries_[Index(number)]; }
+    TColor operator[](std::int32_t number) const { return entries_[Index(number)]; }
+    void Reset() { entries_.fill(0); }
+
+private:
+    static std::size_t Index(std::int32_t number)
+    {
+        if (number == -1) return 0;
+        if (number < 0) number = 0;
+        if (number > 255) number = 255;
+        return static_cast<std::size_t>(number) + 1;
+    }
+    std::array<TColor, 257> entries_{};
+};
+
+inline TPalette Palette;
+
+// The window's own colour: white. ClearScreen paints with it.
+constexpr TColor WindowColour = Platform::MakeColour(255, 255, 255);
+// Rows of the mouse surface GrafikBMP at the top of the client area.
+constexpr int MouseSurfaceHeight = 1023;
+
+class TGrundfenster : public QWidget {
+public:
+    // Runs OnCreate: screen size, the surface, the character cell, the caption, the text cursor.
+    TGrundfenster();
+    ~TGrundfenster() override;
+
+    // Borderless over the whole screen, maximised, and made the active window.
+    void ShowOnScreen();
+    // Hands the surface's changed rectangles to the window system for repainting.
+    void ShowChanges();
+    Platform::Canvas& canvas() { return *surface_; }
+    QWidget* GrafikBMP() const { return grafikBMP_; }
+    QTimer* Timer() const { return timer_; }
+
+    void OnTimer();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void OnCreate();
+    std::unique_ptr<Platform::Canvas> surface_;
+    QWidget* grafikBMP_ = nullptr;
+    QTimer* timer_ = nullptr;
+};
+
+inline TGrundfenster* Grundfenster = nullptr;
+
+// ---- Framework variables -----------------------------------------------------------------------------
+inline std::string KeyBuffer;            // the key queue, oldest code first, at most KeyBufferCapacity codes
+constexpr std::size_t KeyBufferCapacity = 255;
+inline bool StepEnabled = true;          // OnTimer calls StepProc only while true
+inline bool Initialized = false;         // set by the program when its initialisation has completed
+inline bool TextPageShown = false;       // a page from ShowTextFile is on the screen
+inline std::int32_t MouseX = 0;
+inline std::int32_t MouseY = 0;
+inline std::int32_t MouseButtons = 0;    // 0 none, 1 left, 2 right, 3 both
+inline std::string TextFileName;         // the companion files beside the executable
+inline std::string PictureFileName;
+
+// ---- Client area -------------------------------------------------------------------------------------
+// The main window's client size; without a window, the size of the bound drawing surface.
+std::int32_t ClientWidth();
+std::int32_t ClientHeight();
+
+// ---- Palette -----------------------------------------------------------------------------------------
+// The sixteen named entries (colour mode) or entries 0..15 (black and white) to fixed colours.
+void UseWindowsColours();
+
+// ---- Keys and mouse ----------------------------------------------------------------------------------
+enum ShiftState : unsigned { NoShift = 0, ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+// A key-down with its virtual-key code: Ctrl+C alone ends the program; cursor, page, Home, End, Insert,
+// Delete and function keys are queued as their codes.
+void OnKeyDown(int virtualKey, unsigned shiftState);
+// A typed character: Enter (13) becomes 23; queued as it is; a shown text page is cleared.
+void OnKeyPressed(char& key);
+void OnMouseMove(std::int32_t x, std::int32_t y, bool left, bool right);
+void OnMouseDown(std::int32_t x, std::int32_t y, bool left, bool right);
+
+// ---- Text, images and pages --------------------------------------------------------------------------
+void SetFontSize(std::int32_t size);
+// Both corners included. Throws Platform::FileError; a failed save leaves no partial file.
+void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void DrawImageFile(const std::string& fileName, std::int32_t x, std::int32_t y);
+void ShowTextFile(const std::string& fileName, std::int32_t size);
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+// The companion file beside the executable with the given extension ("txt" or "bmp").
+std::string CompanionFileName(const std::string& executablePath, const std::string& extension);
+void Startup(const std::string& executablePath);
+
+}  // namespace FensterGraf

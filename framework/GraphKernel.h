@@ -1,0 +1,114 @@
+#pragma once
+// GraphKernel: the framework's drawing, text, palette, key reading, delay, dialog layout, number
+// conversion and start-up operations, as plain procedures over the module state below.
+// Every drawing operation draws at once onto the surface that DrawingCanvas points to (the main
+// window's canvas in the running program).
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <string>
+
+namespace GraphKernel {
+
+using Platform::TColor;
+using TProc = void (*)();
+
+// ---- Hooks and program identity -------------------------------------------------------------------
+void EmptyProc();                       // does nothing
+inline TProc InitProc = EmptyProc;      // the program's initialisation; called only by the program
+inline TProc StepProc = EmptyProc;      // called by the window's timer on every tick
+inline std::string ProgramName;         // the executable's file name without directory and extension
+inline std::string StatusText;          // shown after ": " in the window title when not empty
+inline std::string DialogHint;          // hint of the input dialog; empty means none
+inline bool GermanCaptions = true;      // the input dialog is captioned "Eingabe" rather than "Input"
+inline bool ColourMode = true;          // colour when true, black and white when false
+
+// ---- Screen, character cell and text cursor ------------------------------------------------------------
+inline std::int32_t ScreenWidth = 0;
+inline std::int32_t ScreenHeight = 0;
+inline std::int32_t CellWidth = 0;      // width of "T" in the current font
+inline std::int32_t CellHeight = 0;     // height of "T" in the current font
+inline std::int32_t CursorX = 0;
+inline std::int32_t CursorY = 0;
+inline Platform::Canvas* DrawingCanvas = nullptr;
+
+// ---- Palette and colour names --------------------------------------------------------------------------
+inline std::int32_t Black = 0, Blue = 0, Green = 0, Cyan = 0, Red = 0, Magenta = 0, Brown = 0, LightGray = 0,
+                    DarkGray = 0, LightBlue = 0, LightGreen = 0, LightCyan = 0, LightRed = 0, LightMagenta = 0,
+                    Yellow = 0, White = 0;
+// Levels 0..63 of the sixteen basic colours, in the order of the colour names.
+extern const std::uint8_t BaseColours[16][3];
+
+// Defines entry number as (factor*red, factor*green, factor*blue), realised through pixel (0, 0) of the
+// screen, which keeps the colour written.
+void SetPaletteEntry(std::int32_t number, std::int32_t factor, std::int32_t red, std::int32_t green,
+                     std::int32_t blue);
+// All 256 entries from BaseColours (entry n like n mod 16), entry 15 pure white, the colour names 0..15,
+// and the text background White.
+void InitPalette();
+
+// ---- Drawing primitives --------------------------------------------------------------------------------
+inline TColor FillColour = Platform::MakeColour(255, 255, 255);
+inline Platform::PenStyle OutlineStyle = Platform::PenStyle::Solid;
+inline std::int32_t OutlineColour = 0;
+
+void ClearScreen();                     // empties StatusText; the whole screen in the window colour
+std::int32_t MaxX();                    // client width - 1, asked at each call
+std::int32_t MaxY();                    // client height - 1
+void PutPixel(std::int32_t x, std::int32_t y, std::int32_t colour);  // colour clamped to 0..255
+// One pixel wide from (x1, y1) up to but not including (x2, y2); leaves the pen in the line's colour.
+void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t colour);
+// Brightness 0..255 (222 and above give the full colour); no outline when outline == colour.
+void SetFill(std::int32_t brightness, std::int32_t colour, std::int32_t outline);
+// Fills columns x..x+width-1 and rows y..y+height-1; the outline, if any, runs along columns x and x+width
+// and rows y and y+height.
+void FillBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+
+// ---- Text output ---------------------------------------------------------------------------------------
+inline std::uint8_t TextAlignH = 0;     // 0 left, 1 centre, 2 right
+inline std::uint8_t TextAlignV = 0;     // 0 bottom, 1 centre, 2 top
+inline std::int32_t TextBackground = 0; // colour number behind text; -1 = none
+
+void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical);
+void SetTextBackground(std::int32_t colour);
+// text is a string of Windows-1252 bytes; (x, y) is placed by the justification.
+void TextOutXY(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour);
+void SetFont(const std::string& name, std::int32_t size, std::int32_t bold);  // bold == 1 is bold
+void SetTextCursor(std::int32_t x, std::int32_t y);
+void WriteText(const std::string& text);  // at the cursor, wrapping once past MaxX
+void WriteLine(const std::string& text);  // at the cursor, then to the start of the next line
+// Sets CellWidth and CellHeight from "T" in the canvas font.
+void MeasureCharacterCell();
+
+// ---- Keys and time -------------------------------------------------------------------------------------
+std::int32_t ReadKey();                 // oldest queued code, or 0 when the queue is empty; never waits
+bool KeyPressed();                      // a code is waiting
+void Delay(std::int32_t milliseconds);  // busy wait on a monotonic clock; handles no events
+
+// ---- Input dialog --------------------------------------------------------------------------------------
+// Lays the dialog out for prompt and text, shows it modally and returns the edited text in text.
+void InputString(const std::string& prompt, std::string& text);
+
+// ---- Numbers -------------------------------------------------------------------------------------------
+// Format code w.d: w places before the point, d decimals; d < 1 gives the rounded integer.
+std::string FormatReal(double value, double code);
+// errorPos: 0 for a valid number, else the 1-based position of the first bad character
+// (length + 1 when the text ends too early, 1 for an empty text).
+void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
+void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
+
+// ---- Files ---------------------------------------------------------------------------------------------
+bool FileExists(const std::string& name);
+// Both corners included; passes the call to the window module. Throws Platform::FileError.
+void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void StartGraphics(bool showPage, bool showPicture, const std::string& fontName, std::int32_t fontSize,
+                   std::int32_t fontStyle);
+
+// ---- Start-up ------------------------------------------------------------------------------------------
+// The executable's file name without its directory and without its extension, if it has one.
+std::string DeriveProgramName(const std::string& executablePath);
+// Sets the module's start-up values.
+void Startup(const std::string& executablePath);
+
+}  // namespace GraphKernel

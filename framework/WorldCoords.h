@@ -1,0 +1,35 @@
+#pragma once
+// WorldCoords: world rectangles mapped onto screen rectangles (world y grows upwards), a plotting pen
+// in screen pixels, and the numeric prompts that ask until a number is given.
+
+#include <cstdint>
+#include <string>
+
+namespace WorldCoords {
+
+// Every value starts at 0: before any SetWorldWindow all world points map onto (ViewLeft, ViewTop).
+inline std::int32_t PenX = 0, PenY = 0;
+inline std::int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
+inline double WorldLeft = 0, WorldRight = 0, WorldBottom = 0, WorldTop = 0;
+inline double ScaleX = 0, ScaleY = 0;
+
+// The screen column or row that a far-away world point maps onto, whatever its side.
+constexpr std::int32_t OffScreen = 2147483647;
+
+void SetViewport(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom);
+// A window of zero width (or height) gives the scale 0 on that axis: every point maps onto the viewport's
+// left column (top row) instead of an infinite or undefined position.
+void SetWorldWindow(double left, double right, double bottom, double top);
+std::int32_t WorldToScreenX(double x);  // rounded half to even; OffScreen when |v| >= 2147483647
+std::int32_t WorldToScreenY(double y);
+void MoveToPoint(std::int32_t x, std::int32_t y);
+void LineToPoint(std::int32_t x, std::int32_t y, std::int32_t colour);  // leaves out (x, y)
+
+// Ask with InputString until the text parses; a refused text is answered with the bell character
+// written at the text cursor and offered again. ReadReal reads commas as points and keeps text as typed.
+void ReadReal(const std::string& prompt, std::string& text, double& value);
+void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& value);
+
+void Startup();
+
+}  // namespace WorldCoords

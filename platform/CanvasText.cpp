@@ -1,0 +1,67 @@
+// The canvas's text operations: the one place where Qt's painter touches the surface.
+#include "Canvas.h"
+#include "CodePage.h"
+#include "FontMap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace Platform {
+
+const QFont& Canvas::QtFont()
+{
+    // Only name, size and style shape the glyphs; the colour is applied when drawing.
+    Font shape = font;
+    shape.Color = 0;
+    if (!cachedFont_ || !(shape == cachedFontSpec_)) {
+        cachedFontSpec_ = shape;
+        cachedFont_ = std::make_unique<QFont>(MakeQtFont(shape));
+        cachedMetrics_ = std::make_unique<QFontMetrics>(*cachedFont_, &image_);
+    }
+    return *cachedFont_;
+}
+
+const QFontMetrics& Canvas::Metrics()
+{
+    QtFont();
+    return *cachedMetrics_;
+}
+
+int Canvas::TextWidth(const std::string& text)
+{
+    return Metrics().horizontalAdvance(FromWindows1252(text));
+}
+
+int Canvas::TextHeight(const std::string& /*text*/)
+{
+    // Like the original system's, the height is that of the font, whatever the characters.
+    return Metrics().height();
+}
+
+void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text)
+{
+    const QString unicode = FromWindows1252(text);
+    const QFontMetrics& metrics = Metrics();
+    const std::int64_t w = metrics.horizontalAdvance(unicode);
+    const std::int64_t h = metrics.height();
+    const PixelRect box{x, y, x + w, y + h};
+    const PixelRect visible = Clip(box);
+    if (visible.IsEmpty()) return;
+    if (brush.Style == BrushStyle::Solid) {
+        const std::uint32_t word = ToSurfaceWord(brush.Color);
+        for (std::int64_t row = visible.Top; row < visible.Bottom; ++row) FillSpan(row, visible.Left, visible.Right, word);
+    }
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setClipRect(QRect(int(visible.Left), int(visible.Top), int(visible.Right - visible.Left),
+                                  int(visible.Bottom - visible.Top)));
+        painter.setFont(QtFont());
+        painter.setPen(QColor::fromRgb(ToSurfaceWord(font.Color)));
+        // The box reaches the surface, so its corner lies within a text's extent of it and fits an int.
+        painter.drawText(QPoint(int(x), int(y) + metrics.ascent()), unicode);
+    }
+    MarkChanged(visible);
+}
+
+}  // namespace Platform

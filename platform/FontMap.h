@@ -1,0 +1,18 @@
+#pragma once
+// The font names the framework asks for, mapped onto families that Debian's font packages install:
+// "Courier" -> Liberation Mono (fonts-liberation), "System" -> DejaVu Sans Mono (fonts-dejavu-core),
+// "MS Sans Serif" -> Liberation Sans. Other names are passed to the font system as they are.
+
+#include "Canvas.h"
+
+#include <QFont>
+
+namespace Platform {
+
+QString ResolveFontFamily(const std::string& name);
+// Points become pixels at 96 dots per inch, rounded as the original system does (size * 96 / 72).
+int PointsToPixels(int points);
+// Glyphs are drawn without antialiasing, so that text pixels take exactly the colours asked for.
+QFont MakeQtFont(const Font& font);
+
+}  // namespace Platform

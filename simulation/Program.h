@@ -1,0 +1,8 @@
+#pragma once
+// The program's entry: starts the framework, creates the main window, hands the framework the
+// simulation's hooks and runs the message loop until the program ends.
+
+int RunProgram(int argc, char** argv);
+
+// True when Qt has a screen to open a window on; otherwise the program explains itself and stops.
+bool HasDisplay();

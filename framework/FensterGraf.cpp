@@ -33,6 +33,9 @@ protected:
         OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(),
                     event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
     }
+    // Presses stop here, as they did on the original picture component: over the picture area only the
+    // release counts as a click.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(),

@@ -1,0 +1,210 @@
+// The main window on the offscreen platform (1600 x 1024): its settings, the timer and the hooks, the
+// title rule, the mouse and the text page, and the repainting from the surface in memory.
+#include "Application.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using FensterGraf::TGrundfenster;
+
+int Ticks = 0;
+void CountTick() { ++Ticks; }
+
+// Counts how often the window's caption is set.
+class TitleChanges : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange) ++count;
+        return false;
+    }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFrameworkModules("/opt/eclipse/bin/eclipsetiming");
+        Ticks = 0;
+        window = std::make_unique<TGrundfenster>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Platform::SetErrorReporter({});
+    }
+
+    void MouseEvent(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    std::unique_ptr<TGrundfenster> window;
+};
+
+TEST_F(Window, CreationMeasuresTheScreenAndBindsTheSurface)
+{
+    EXPECT_EQ(GraphKernel::ScreenWidth, 1600);
+    EXPECT_EQ(GraphKernel::ScreenHeight, 1024);
+    EXPECT_EQ(GraphKernel::DrawingCanvas, &window->canvas());
+    EXPECT_EQ(window->canvas().Width(), 1600);
+    EXPECT_EQ(window->canvas().Height(), 1024);
+    EXPECT_EQ(window->canvas().Pixel(800, 500), Platform::MakeColour(255, 255, 255));
+    EXPECT_EQ(window->windowTitle(), "eclipsetiming");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(window->GrafikBMP()->geometry(), QRect(0, 0, 1600, 1023));
+    EXPECT_EQ(window->Timer()->interval(), 1);
+    EXPECT_TRUE(window->Timer()->isActive());
+    // The cell is measured from "T" in the window's own font, never assumed.
+    EXPECT_GT(GraphKernel::CellWidth, 0);
+    EXPECT_EQ(GraphKernel::CellWidth, window->canvas().TextWidth("T"));
+    EXPECT_EQ(GraphKernel::CellHeight, window->canvas().TextHeight("T"));
+    EXPECT_EQ(GraphKernel::CursorX, GraphKernel::CellWidth);
+    EXPECT_EQ(GraphKernel::CursorY, GraphKernel::CellHeight);
+    // UseWindowsColours ran while every colour name still held 0.
+    EXPECT_EQ(FensterGraf::Palette[0], Platform::MakeColour(0, 128, 128));
+    EXPECT_EQ(FensterGraf::Palette[1], Platform::MakeColour(0, 0, 0));
+    EXPECT_EQ(FensterGraf::TextFileName, "/opt/eclipse/bin/eclipsetiming.txt");
+    EXPECT_EQ(FensterGraf::PictureFileName, "/opt/eclipse/bin/eclipsetiming.bmp");
+}
+
+TEST_F(Window, ShownItCoversTheScreenAndBecomesActive)
+{
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1600, 1024));
+    EXPECT_EQ(GraphKernel::MaxX(), 1599);
+    EXPECT_EQ(GraphKernel::MaxY(), 1023);
+}
+
+TEST_F(Window, EveryTickCallsTheStepHookWhileStepsAreEnabled)
+{
+    GraphKernel::StepProc = CountTick;
+    window->ShowOnScreen();
+    QTRY_VERIFY_WITH_TIMEOUT(Ticks >= 20, 5000);
+    FensterGraf::StepEnabled = false;
+    QTest::qWait(5);
+    const int stopped = Ticks;
+    QTest::qWait(30);
+    EXPECT_EQ(Ticks, stopped);
+    FensterGraf::StepEnabled = true;
+    QTRY_VERIFY_WITH_TIMEOUT(Ticks > stopped, 5000);
+}
+
+TEST_F(Window, TheTitleFollowsTheStatusTextAndIsSetOnlyWhenItChanges)
+{
+    TitleChanges changes;
+    window->installEventFilter(&changes);
+    window->OnTimer();
+    window->OnTimer();
+    EXPECT_EQ(changes.count, 0) << "an unchanged title is left alone";
+
+    GraphKernel::StatusText = "x";
+    window->OnTimer();
+    EXPECT_EQ(window->windowTitle(), "eclipsetiming: x");
+    window->OnTimer();
+    EXPECT_EQ(changes.count, 1);
+
+    GraphKernel::ClearScreen();
+    window->OnTimer();
+    EXPECT_EQ(window->windowTitle(), "eclipsetiming");
+    EXPECT_EQ(changes.count, 2);
+    window->removeEventFilter(&changes);
+}
+
+TEST_F(Window, AnErrorEscapingTheStepIsReportedAndTheNextTickStepsAgain)
+{
+    std::vector<std::string> reports;
+    Platform::SetErrorReporter([&](const std::string& message) { reports.push_back(message); });
+    GraphKernel::StepProc = [] {
+        ++Ticks;
+        if (Ticks == 1) throw std::runtime_error("cannot write picture.bmp");
+    };
+    window->OnTimer();
+    window->OnTimer();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "cannot write picture.bmp");
+    EXPECT_EQ(Ticks, 2);
+}
+
+TEST_F(Window, MouseButtonsAreRecordedAsTheFrameworkCountsThem)
+{
+    window->ShowOnScreen();
+    QWidget* surface = window->GrafikBMP();
+    struct Case {
+        Qt::MouseButtons held;
+        int expected;
+    };
+    const std::vector<Case> cases = {{Qt::LeftButton | Qt::RightButton, 3}, {Qt::LeftButton, 1},
+                                     {Qt::RightButton, 2},                  {Qt::MiddleButton, 0},
+                                     {Qt::LeftButton | Qt::MiddleButton, 1}, {Qt::NoButton, 0}};
+    for (const Case& c : cases) {
+        MouseEvent(surface, QEvent::MouseMove, {120, 340}, Qt::NoButton, c.held);
+        EXPECT_EQ(FensterGraf::MouseButtons, c.expected);
+        EXPECT_EQ(FensterGraf::MouseX, 120);
+        EXPECT_EQ(FensterGraf::MouseY, 340);
+    }
+}
+
+TEST_F(Window, AClickDismissesATextPageOnReleaseOverThePictureAndOnPressBelowIt)
+{
+    window->ShowOnScreen();
+    GraphKernel::SetFill(0, 0, 0);
+    GraphKernel::FillBar(0, 0, 1600, 1024);
+    FensterGraf::TextPageShown = true;
+
+    MouseEvent(window->GrafikBMP(), QEvent::MouseButtonPress, {50, 60}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(FensterGraf::TextPageShown) << "pressing over the picture area changes nothing";
+    MouseEvent(window->GrafikBMP(), QEvent::MouseButtonRelease, {50, 60}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(FensterGraf::TextPageShown);
+    EXPECT_EQ(FensterGraf::MouseButtons, 0);
+    EXPECT_EQ(window->canvas().Pixel(50, 60), Platform::MakeColour(255, 255, 255));
+
+    FensterGraf::TextPageShown = true;
+    GraphKernel::FillBar(0, 0, 1600, 1024);
+    MouseEvent(window.get(), QEvent::MouseButtonPress, {70, 1023}, Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(FensterGraf::TextPageShown);
+    EXPECT_EQ(FensterGraf::MouseButtons, 2);
+    EXPECT_EQ(FensterGraf::MouseY, 1023);
+    EXPECT_EQ(window->canvas().Pixel(70, 1000), Platform::MakeColour(255, 255, 255));
+}
+
+TEST_F(Window, TheWindowShowsTheSurfaceAndRepaintsOnlyWhatChanged)
+{
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GraphKernel::InitPalette();
+    GraphKernel::PutPixel(10, 20, GraphKernel::Red);
+    GraphKernel::StepProc = [] {
+        GraphKernel::SetFill(255, GraphKernel::Blue, GraphKernel::Blue);
+        GraphKernel::FillBar(100, 100, 20, 10);
+    };
+    window->OnTimer();
+    EXPECT_TRUE(window->canvas().TakeChangedRects().empty()) << "the tick handed its changes to the window";
+    QTest::qWait(20);
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 20), QColor(160, 28, 28));
+    EXPECT_EQ(shown.pixelColor(105, 105), QColor(0, 0, 160));
+    EXPECT_EQ(shown.pixelColor(500, 500), QColor(255, 255, 255));
+}
+
+}  // namespace

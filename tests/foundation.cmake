@@ -1,0 +1,8 @@
+eclipse_test(raster_test SOURCES RasterTest.cpp)
+eclipse_test(drawing_test SOURCES DrawingTest.cpp)
+eclipse_test(world_math_test SOURCES WorldCoordsTest.cpp MatheTest.cpp)
+eclipse_test(window_test SOURCES WindowTest.cpp QT)
+
+add_test(NAME window_smoke_xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_smoke.sh $<TARGET_FILE:eclipsetiming>)
+set_tests_properties(window_smoke_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

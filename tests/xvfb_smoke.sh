@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The program on a real X server without a window manager: its borderless window covers the screen, is
+# titled with the program name, and Ctrl+C ends it with exit status 0.
+program=$1
+source "$(dirname "$0")/xvfb_run.sh"
+
+cd "$scratch"
+"$program" &
+program_pid=$!
+window=$(wait_for_window '^eclipsetiming$')
+geometry=$(xdotool getwindowgeometry "$window")
+echo "$geometry"
+grep -q 'Position: 0,0' <<<"$geometry"
+grep -q 'Geometry: 1600x1024' <<<"$geometry"
+pixel=$(screen_pixel 3 1020)
+[[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] || { echo "pixel (3, 1020) is $pixel"; exit 1; }
+
+xdotool mousemove 800 300
+xdotool windowfocus "$window"
+xdotool key ctrl+c
+status=0
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && { echo "Ctrl+C did not end the program"; exit 1; }
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+echo "window smoke test passed"

@@ -1,0 +1,2 @@
+# The eclipse photometry and the drawing of one frame of the orbit scene.
+eclipse_test(photometry_test SOURCES PhotometryTest.cpp)

@@ -9,6 +9,21 @@
 
 namespace Simulation {
 
+namespace {
+
+// The angle of the point (m, h) with h >= 0, from 0 to pi, as atan2(h, m) gives it. An arctangent of a
+// ratio within [-1, 1] costs about half of what the library's atan2 does here, and this is the inner loop
+// of every frame's photometry.
+double HalfAngle(double h, double m)
+{
+    if (m > h) return std::atan(h / m);
+    if (-m > h) return Pi + std::atan(h / m);
+    if (h > 0) return Pi / 2 - std::atan(m / h);
+    return Pi / 2;  // m = h = 0: only a disk of no size gets here, and its segment is 0 whatever the angle
+}
+
+}  // namespace
+
 double DiskOverlapArea(double d, double r1, double r2)
 {
     const double sum = r1 + r2;
@@ -22,16 +37,16 @@ double DiskOverlapArea(double d, double r1, double r2)
     if (d <= difference) return smallerArea;
 
     // Lens. Both branch tests above make every factor of Heron's product positive.
-    const double twiceD = 2 * d;
-    const double h = std::sqrt((sum - d) * (sum + d) * (d - difference) * (d + difference)) / twiceD;
+    const double perTwiceD = 0.5 / d;
+    const double h = std::sqrt((sum - d) * (sum + d) * (d - difference) * (d + difference)) * perTwiceD;
     // r1^2 - r2^2 as a product: nearly equal radii then lose no digits to the subtraction.
     const double squaresApart = (r1 - r2) * (r1 + r2);
-    const double m1 = (d * d + squaresApart) / twiceD;
-    const double m2 = (d * d - squaresApart) / twiceD;
-    // atan2 keeps the half angle right where the chord passes through a centre (m = 0) and takes it past a
-    // right angle where the centre lies beyond the chord, so the larger segment is counted there.
-    const double segment1 = r1 * r1 * std::atan2(h, m1) - m1 * h;
-    const double segment2 = r2 * r2 * std::atan2(h, m2) - m2 * h;
+    const double m1 = (d * d + squaresApart) * perTwiceD;
+    const double m2 = (d * d - squaresApart) * perTwiceD;
+    // The two-argument angle is a right angle where the chord passes through a centre (m = 0) and runs on
+    // towards pi where the centre lies beyond the chord, so that the larger segment is counted there.
+    const double segment1 = r1 * r1 * HalfAngle(h, m1) - m1 * h;
+    const double segment2 = r2 * r2 * HalfAngle(h, m2) - m2 * h;
     // Rounding must not let the lens outgrow the smaller disk or go below nothing.
     return std::clamp(segment1 + segment2, 0.0, smallerArea);
 }

@@ -213,10 +213,10 @@ TEST_F(PhotometryTest, LensAreaForAnyRadiiEitherWayRound)
     EXPECT_EQ(DiskOverlapArea(std::numeric_limits<double>::quiet_NaN(), 0.25, 0.5), 0);
 }
 
-// The step-by-step lens of the design, valid for a star 1 no larger than star 2 and away from the chord
-// through star 1's centre; the mended computation must agree with it there to rounding. The step-by-step
-// form takes the chord's distances as square roots of differences and so loses digits of its own (up to
-// some 1e-8 of star 1's area for a small star 1): the tolerance is its rounding, not ours.
+// The original step-by-step lens, valid for a star 1 no larger than star 2 and away from the chord through
+// star 1's centre; the lens for any radii must agree with it there to rounding. The step-by-step
+// form takes the chord's distances as square roots of differences and so loses digits of its own (near
+// that chord up to about 1e-7 of a small star 1's area): the tolerance is its rounding, not ours.
 double StepByStepLens(double d, double radius1)
 {
     const double area1 = Pi * radius1 * radius1;

@@ -1,0 +1,149 @@
+#include "SceneDrawing.h"
+
+#include "GraphKernel.h"
+#include "Photometry.h"
+#include "Simulation.h"
+#include "WorldCoords.h"
+
+#include <array>
+#include <cmath>
+
+namespace Simulation {
+
+using GraphKernel::DrawingCanvas;
+using GraphKernel::DrawLine;
+using GraphKernel::LightRed;
+using GraphKernel::MaxX;
+using GraphKernel::MaxY;
+using GraphKernel::PutPixel;
+using GraphKernel::SetFill;
+using GraphKernel::White;
+using WorldCoords::LineToPoint;
+using WorldCoords::MoveToPoint;
+using WorldCoords::SetViewport;
+using WorldCoords::SetWorldWindow;
+using WorldCoords::WorldToScreenX;
+using WorldCoords::WorldToScreenY;
+
+namespace {
+
+enum Body { Star1Body, Star2Body, PlanetBody };
+
+struct BodyLook {
+    std::int32_t PixelRadius;
+    std::int32_t Colour;
+    std::int32_t Level;
+};
+
+Mathe::TVector3 Place(const Mathe::TMatrix3& matrix, double radius, double longitude)
+{
+    Mathe::TVector3 v = Mathe::SphericalToVector({radius, longitude, 0});
+    Mathe::MatrixTimesVector(matrix, v);
+    return v;
+}
+
+// Farthest first. a, b, c are the depths of star 1, star 2 and the planet. The comparisons are strict, so
+// ties fall through to later rows: equal stars always end in the last two, with the planet painted first.
+std::array<Body, 3> PaintingOrder(double a, double b, double c)
+{
+    if (a > b && a > c) {
+        if (b > c) return {Star1Body, Star2Body, PlanetBody};
+        return {Star1Body, PlanetBody, Star2Body};
+    }
+    if (b > a && b > c) {
+        if (a > c) return {Star2Body, Star1Body, PlanetBody};
+        return {Star2Body, PlanetBody, Star1Body};
+    }
+    if (b > a) return {PlanetBody, Star2Body, Star1Body};
+    return {PlanetBody, Star1Body, Star2Body};
+}
+
+// The band above the plots, with x from -5.5 to 5.5 and the same scale on both axes.
+void SetSceneWindow()
+{
+    const std::int32_t bandBottom = MaxY() / 2 - 100;
+    SetViewport(0, MaxX(), 0, bandBottom);
+    const double h = bandBottom * 5.5 / MaxX();
+    SetWorldWindow(-5.5, 5.5, -h, h);
+}
+
+// The strip of 90 rows below the scene: phase 0..2 across, brightness 0..TotalFlux upwards.
+void SetPlotWindow()
+{
+    SetViewport(0, MaxX(), MaxY() / 2 - 95, MaxY() / 2 - 5);
+    SetWorldWindow(0, 2, 0, TotalFlux);
+}
+
+}  // namespace
+
+void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry)
+{
+    Platform::Canvas* canvas = DrawingCanvas;
+    if (canvas == nullptr) return;
+    const Platform::Pen pen = canvas->pen;
+    canvas->pen.Style = Platform::PenStyle::Clear;
+    // In 64 bits: a centre or radius near the ends of the 32-bit range must not wrap the box around.
+    canvas->Ellipse(std::int64_t{x} - rx, std::int64_t{y} - ry, std::int64_t{x} + rx, std::int64_t{y} + ry);
+    canvas->pen.Color = pen.Color;
+    canvas->pen.Style = pen.Style;
+}
+
+void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
+{
+    // 1. Positions; the two stars stay on opposite sides of the centre of mass.
+    const double q = MassRatio;
+    const Mathe::TVector3 star1 = Place(matrix, q / (q + 1), starAngle + Pi);
+    const Mathe::TVector3 star2 = Place(matrix, 1 / (q + 1), starAngle);
+    PlanetInfluence = std::cos(planetAngle) * std::cos(InclinationAngle);
+    const Mathe::TVector3 planet = Place(matrix, 5, planetAngle);
+
+    const std::array<Mathe::TVector3, 3> position{star1, star2, planet};
+    const std::array<BodyLook, 3> look{{{Star1PixelRadius, Star1Colour, 255},
+                                        {Star2PixelRadius, Star2Colour, Star2Level},
+                                        {PlanetPixelRadius, PlanetColour, 255}}};
+
+    // 2. Depth order.
+    const std::array<Body, 3> order = PaintingOrder(star1.Y, star2.Y, planet.Y);
+
+    // 3. and 4. Screen disks, recorded so that the next step can paint exactly these black.
+    SetSceneWindow();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Body body = order[i];
+        DrawnDisks[i] = {WorldToScreenX(position[body].X), WorldToScreenY(position[body].Z),
+                         look[body].PixelRadius};
+    }
+
+    // 5. Centre mark, under any disk that covers the centre.
+    PutPixel(WorldToScreenX(0), WorldToScreenY(0), LightRed);
+
+    // 6. Disks, each in its own colour at its own level, without an outline.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const BodyLook& body = look[order[i]];
+        SetFill(body.Level, body.Colour, body.Colour);
+        FillCircle(DrawnDisks[i].X, DrawnDisks[i].Y, DrawnDisks[i].Radius, DrawnDisks[i].Radius);
+    }
+
+    // 7. Brightness of the star pair.
+    const double brightness = SystemBrightness(star1, star2);
+
+    // 8. and 9. Brightness plot: a wrapped phase, or the first frame, starts a new stretch of the curve.
+    SetPlotWindow();
+    const std::int32_t row = WorldToScreenY(brightness);
+    if (Phase > PrevPhase) {
+        LineToPoint(WorldToScreenX(Phase), row, White);
+    } else {
+        MoveToPoint(WorldToScreenX(Phase), row);
+    }
+
+    // 10. Period plot: 100 periods of the star pair across the strip.
+    DrawLine(WorldToScreenX(PrevTotalTime * 2 / 100), WorldToScreenY((0.5 - 0.5 * PrevInfluence) * TotalFlux),
+             WorldToScreenX(TotalTime * 2 / 100), WorldToScreenY((0.5 - 0.5 * PlanetInfluence) * TotalFlux),
+             LightRed);
+
+    // 11. Remember.
+    PrevPhase = Phase;
+    PrevTotalTime = TotalTime;
+    PrevInfluence = PlanetInfluence;
+}
+
+}  // namespace Simulation

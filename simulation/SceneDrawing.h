@@ -1,0 +1,23 @@
+#pragma once
+// The orbit scene: one frame of the two stars and the planet painted back to front as the observer
+// sees them, and one new segment each of the brightness plot and the period plot in the strip below.
+// The screen is never cleared here; the time stepping erases the disks of DrawnDisks before the next frame.
+
+#include "Mathe.h"
+
+#include <cstdint>
+
+namespace Simulation {
+
+// Places the bodies for these angles (radians), tilts them with matrix (the caller passes ViewMatrix),
+// paints the centre mark and the three disks, and extends both plots by one segment. Reads Phase and
+// TotalTime; writes DrawnDisks, PlanetInfluence and the three Prev values. Leaves the world window on the
+// plot strip and the plotting pen at the newest point of the brightness plot.
+void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle);
+
+// A filled ellipse with the bounding box (x - rx, y - ry) .. (x + rx, y + ry) in the brush colour that
+// SetFill left, without an outline; the canvas pen's colour and style are as before afterwards.
+// Any 32-bit values are safe, and only the rows on the surface cost time.
+void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry);
+
+}  // namespace Simulation

@@ -271,7 +271,7 @@ void Canvas::CopyRect(const PixelRect& dest, const Canvas& source, const PixelRe
     if (fromX >= toX || fromY >= toY) return;
     for (std::int64_t j = fromY; j < toY; ++j) {
         const std::uint32_t* src = source.Row(sourceRect.Top + j) + sourceRect.Left;
-        std::copy(src + fromX, src + toX, Row(dest.Top + j) + dest.Left);
+        std::copy(src + fromX, src + toX, Row(dest.Top + j) + dest.Left + fromX);
     }
     MarkChanged({dest.Left + fromX, dest.Top + fromY, dest.Left + toX, dest.Top + toY});
 }

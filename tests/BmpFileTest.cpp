@@ -93,7 +93,7 @@ void Add32(Bytes& b, std::uint32_t v)
 
 // ---- A BMP writer of the test's own, for files the production writer never makes -------------------------
 
-struct BmpSpec {
+struct BmpFields {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -106,46 +106,43 @@ struct BmpSpec {
     std::optional<std::uint32_t> dataOffset;
 };
 
-Bytes Build(const BmpSpec& spec)
+Bytes Build(const BmpFields& fields)
 {
     Bytes info;
-    Add32(info, spec.headerSize);
-    if (spec.headerSize == 12) {
-        Add16(info, static_cast<std::uint32_t>(spec.width));
-        Add16(info, static_cast<std::uint32_t>(spec.height));
+    Add32(info, fields.headerSize);
+    if (fields.headerSize == 12) {
+        Add16(info, static_cast<std::uint32_t>(fields.width));
+        Add16(info, static_cast<std::uint32_t>(fields.height));
         Add16(info, 1);
-        Add16(info, spec.bitsPerPixel);
+        Add16(info, fields.bitsPerPixel);
     } else {
-        Add32(info, static_cast<std::uint32_t>(spec.width));
-        Add32(info, static_cast<std::uint32_t>(spec.height));
+        Add32(info, static_cast<std::uint32_t>(fields.width));
+        Add32(info, static_cast<std::uint32_t>(fields.height));
         Add16(info, 1);
-        Add16(info, spec.bitsPerPixel);
-        Add32(info, spec.compression);
-        Add32(info, static_cast<std::uint32_t>(spec.pixels.size()));
+        Add16(info, fields.bitsPerPixel);
+        Add32(info, fields.compression);
+        Add32(info, static_cast<std::uint32_t>(fields.pixels.size()));
         Add32(info, 2835);
         Add32(info, 2835);
-        Add32(info, spec.coloursUsed);
+        Add32(info, fields.coloursUsed);
         Add32(info, 0);
-        if (spec.headerSize > 40) {
-            for (std::uint32_t m : spec.masks) Add32(info, m);
-            info.resize(spec.headerSize, 0);
-        } else {
-            for (std::uint32_t m : spec.masks) Add32(info, m);
-        }
+        // Masks follow a 40-byte header and open the rest of a larger one.
+        for (std::uint32_t m : fields.masks) Add32(info, m);
+        if (fields.headerSize > 40) info.resize(fields.headerSize, 0);
     }
-    for (TColor c : spec.table) {
+    for (TColor c : fields.table) {
         info.push_back(static_cast<std::uint8_t>(Platform::BlueOf(c)));
         info.push_back(static_cast<std::uint8_t>(Platform::GreenOf(c)));
         info.push_back(static_cast<std::uint8_t>(Platform::RedOf(c)));
-        if (spec.headerSize != 12) info.push_back(0);
+        if (fields.headerSize != 12) info.push_back(0);
     }
     const std::uint32_t natural = 14 + static_cast<std::uint32_t>(info.size());
     Bytes file{'B', 'M'};
-    Add32(file, natural + static_cast<std::uint32_t>(spec.pixels.size()));
+    Add32(file, natural + static_cast<std::uint32_t>(fields.pixels.size()));
     Add32(file, 0);
-    Add32(file, spec.dataOffset.value_or(natural));
+    Add32(file, fields.dataOffset.value_or(natural));
     file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+    file.insert(file.end(), fields.pixels.begin(), fields.pixels.end());
     return file;
 }
 
@@ -342,7 +339,7 @@ TEST(BmpRoundTrip, QtsReaderSeesTheSamePixels)
 
 struct DecodeCase {
     const char* name;
-    BmpSpec spec;
+    BmpFields fields;
     std::vector<std::string> picture;  // rows from the top, in the letters of Legend
 };
 
@@ -415,7 +412,7 @@ TEST(BmpDecoding, CommonVariantsDecodeToTheirPixels)
     TempDir dir;
     for (const DecodeCase& c : DecodeCases()) {
         SCOPED_TRACE(c.name);
-        WriteBytes(dir.File("v.bmp"), Build(c.spec));
+        WriteBytes(dir.File("v.bmp"), Build(c.fields));
         Bitmap bitmap;
         ASSERT_NO_THROW(bitmap.LoadFromFile(dir.File("v.bmp")));
         EXPECT_EQ(Letters(bitmap.canvas()), c.picture);
@@ -426,9 +423,9 @@ TEST(BmpDecoding, CommonVariantsDecodeToTheirPixels)
 
 Bytes Valid24(int width, int height)
 {
-    BmpSpec spec{.width = width, .height = height, .bitsPerPixel = 24};
-    spec.pixels.assign(static_cast<std::size_t>((width * 3 + 3) / 4 * 4 * height), 0xFF);
-    return Build(spec);
+    BmpFields fields{.width = width, .height = height, .bitsPerPixel = 24};
+    fields.pixels.assign(static_cast<std::size_t>((width * 3 + 3) / 4 * 4 * height), 0xFF);
+    return Build(fields);
 }
 
 Bytes With32(Bytes file, std::size_t at, std::uint32_t value)
@@ -576,7 +573,7 @@ TEST(BmpDecoding, RandomDamageNeverCrashesOrHangs)
     // Mutations of valid files of every kind: each load either throws FileError or yields a picture within
     // the limits. A crash or a hang fails the whole program.
     std::vector<Bytes> seeds;
-    for (const DecodeCase& c : DecodeCases()) seeds.push_back(Build(c.spec));
+    for (const DecodeCase& c : DecodeCases()) seeds.push_back(Build(c.fields));
     std::mt19937 random(2024);
     TempDir dir;
     int loaded = 0, refused = 0;

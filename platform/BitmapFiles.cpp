@@ -143,6 +143,8 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
             if (errno == EINTR) continue;
             fail(errno);
         }
+        // A write that takes nothing would be retried for ever.
+        if (n == 0) fail(ENOSPC);
         written += static_cast<std::size_t>(n);
     }
     // A full disk may only show itself when the data is handed over at close.

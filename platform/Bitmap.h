@@ -3,6 +3,7 @@
 
 #include "Canvas.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,20 +18,33 @@ public:
 
 class Bitmap {
 public:
+    // The largest picture held in memory: 128 MB of 32-bit pixels. Larger sizes are refused, never allocated.
+    static constexpr std::int64_t MaxPixels = std::int64_t{32} * 1024 * 1024;
+
     Bitmap();
     ~Bitmap();
 
-    // A monochrome bitmap is saved with one bit per pixel and a black-and-white colour table.
+    // A monochrome bitmap is saved with one bit per pixel and a black-and-white colour table: a pixel is
+    // white when its luminance 0.299 R + 0.587 G + 0.114 B is at least half of full scale (127.5), else
+    // black. Loading sets it when the file has one bit per pixel.
     bool Monochrome = false;
 
+    // Negative sizes count as 0. Throws std::length_error beyond MaxPixels.
     void SetSize(int width, int height);
     int Width() const { return canvas_->Width(); }
     int Height() const { return canvas_->Height(); }
     Canvas& canvas() { return *canvas_; }
     const Canvas& canvas() const { return *canvas_; }
 
-    // Both throw FileError; a failed save leaves any file of that name as it was.
+    // Reads uncompressed BMP files of 1, 4, 8, 16, 24 and 32 bits per pixel (bottom-up or top-down,
+    // with bit-field masks where they apply) and run-length encoded ones of 4 and 8 bits. Headers are
+    // checked against the file; a malformed, unsupported or too large file throws FileError and leaves the
+    // bitmap as it was. Pixels the file does not supply (truncated data, skipped by run-length deltas)
+    // are black.
     void LoadFromFile(const std::string& path);
+    // Writes an uncompressed BMP of exactly the bitmap's size: 24 bits per pixel, or 1 bit when
+    // Monochrome. The file is written beside its final name and renamed into place, so a failed save
+    // throws FileError and leaves any file of that name as it was.
     void SaveToFile(const std::string& path) const;
 
 private:

@@ -41,10 +41,15 @@ std::optional<unsigned char> TypedCharacter(const QKeyEvent& event)
 {
     const int key = event.key();
     const unsigned modifiers = ModifiersOf(event);
+    // Keys that have codes of their own type no character, so that one stroke queues one code (X servers
+    // give Delete the text "\x7f").
+    const int virtualKey = VirtualKeyOf(key);
+    if ((virtualKey >= 33 && virtualKey <= 46) || (virtualKey >= 112 && virtualKey <= 123)) return std::nullopt;
+    if (key >= Qt::Key_F13 && key <= Qt::Key_F35) return std::nullopt;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
     if (key == Qt::Key_Escape) return 27;
     if (key == Qt::Key_Backspace) return 8;
-    if (key == Qt::Key_Tab) return 9;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return 9;
     if ((modifiers & CtrlModifier) && !(modifiers & AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
         return static_cast<unsigned char>(key - Qt::Key_A + 1);
     }

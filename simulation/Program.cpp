@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "Eingabe.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 
@@ -28,6 +29,7 @@ int RunProgram(int argc, char** argv)
     QApplication application(argc, argv);
     StartFrameworkModules(Platform::ExecutablePath());
     FensterGraf::TGrundfenster window;
+    Eingabe::TEingabeDialog dialog;
     window.ShowOnScreen();
     return application.exec();
 }

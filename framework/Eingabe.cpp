@@ -1,0 +1,204 @@
+// Eingabe: the input dialog form, its two handlers and its button pictures.
+#include "Eingabe.h"
+
+#include "Application.h"
+#include "FontMap.h"
+
+#include <QEvent>
+#include <QWindow>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace Eingabe {
+
+namespace {
+
+constexpr int DesignClientWidth = 336;
+constexpr int DesignClientHeight = 167;
+
+// Every text of the form is bold "MS Sans Serif": 11 pixels high on the form and its controls,
+// 15 on the prompt.
+QFont FormFont(int pixelHeight)
+{
+    QFont font(Platform::ResolveFontFamily("MS Sans Serif"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    return font;
+}
+
+QPixmap TransparentPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// The pictures keep hard edges so that their pixels are exactly the colours named.
+void PreparePainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QIcon IconOf(QPixmap normal, QPixmap disabled)
+{
+    QIcon icon;
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(disabled, QIcon::Disabled);
+    return icon;
+}
+
+}  // namespace
+
+QPixmap TickPicture(bool enabled)
+{
+    QPixmap pixmap = TransparentPixmap(18);
+    QPainter painter(&pixmap);
+    PreparePainter(painter);
+    const QColor colour = enabled ? QColor(0, 160, 0) : QColor(128, 128, 128);
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QPoint stroke[] = {{3, 9}, {7, 13}, {14, 4}};
+    painter.drawPolyline(stroke, 3);
+    return pixmap;
+}
+
+QPixmap StopPicture(bool enabled)
+{
+    QPixmap pixmap = TransparentPixmap(16);
+    QPainter painter(&pixmap);
+    PreparePainter(painter);
+    const QColor mark = enabled ? QColor(0, 0, 0) : QColor(96, 96, 96);
+    const QColor sign = enabled ? QColor(255, 0, 0) : QColor(160, 160, 160);
+    // The exclamation mark first, so that the sign's bar crosses it.
+    painter.fillRect(QRect(7, 3, 2, 7), mark);
+    painter.fillRect(QRect(7, 11, 2, 2), mark);
+    painter.setPen(QPen(sign, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRect(1, 1, 13, 13));
+    painter.drawLine(QPoint(4, 4), QPoint(11, 11));
+    return pixmap;
+}
+
+TEingabeDialog::TEingabeDialog()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("EingabeDialog"));
+    setWindowTitle(QStringLiteral("Eingabe"));
+    setModal(true);
+    setFont(FormFont(11));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFixedSize(DesignClientWidth, DesignClientHeight);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(56, 108, 81, 29);
+    OKBtn->setDefault(true);
+    OKBtn->setIcon(IconOf(TickPicture(true), TickPicture(false)));
+    OKBtn->setIconSize(QSize(18, 18));
+    OKBtn->installEventFilter(this);
+    QObject::connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    Label1 = new QLabel(QStringLiteral("String-Eingabe"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(FormFont(15));
+    // At least as tall as the font's line, so that no glyph is cut off at the bottom.
+    Label1->setGeometry(0, 24, 104, std::max(16, QFontMetrics(Label1->font()).height()));
+
+    Edit = new QLineEdit(QStringLiteral("Eingabestring"), this);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setGeometry(108, 65, 121, 21);
+
+    EscBtn = new QPushButton(QStringLiteral("Abbruch"), this);
+    EscBtn->setObjectName(QStringLiteral("EscBtn"));
+    EscBtn->setGeometry(208, 108, 89, 29);
+    EscBtn->setToolTip(QStringLiteral("Abbruch des Programmes"));
+    EscBtn->setIcon(IconOf(StopPicture(true), StopPicture(false)));
+    EscBtn->setIconSize(QSize(16, 16));
+    QObject::connect(EscBtn, &QPushButton::clicked, this, [this] { EscBtnClick(); });
+
+    QWidget::setTabOrder(Edit, OKBtn);
+    QWidget::setTabOrder(OKBtn, EscBtn);
+    OKBtn->setFocus();
+
+    // The native window exists from now on, so that its frame is known to the first layout.
+    create();
+    EingabeDialog = this;
+}
+
+TEingabeDialog::~TEingabeDialog()
+{
+    if (EingabeDialog == this) EingabeDialog = nullptr;
+}
+
+void TEingabeDialog::Naechster()
+{
+    Edit->setFocus(Qt::OtherFocusReason);
+    Edit->selectAll();
+}
+
+void TEingabeDialog::EscBtnClick()
+{
+    Platform::EndProgram();
+}
+
+void TEingabeDialog::reject()
+{
+    EscBtnClick();
+}
+
+QSize TEingabeDialog::FrameExtra() const
+{
+    // The frame Qt remembers from the last showing holds while the dialog is hidden between inputs;
+    // before the first showing only the window itself can tell (a window manager may add its frame only
+    // when it maps the window, and without one there is none).
+    QSize extra = frameGeometry().size() - size();
+    if (extra.isNull()) {
+        if (const QWindow* window = windowHandle()) {
+            const QMargins frame = window->frameMargins();
+            extra = QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        }
+    }
+    return QSize(std::max(extra.width(), 0), std::max(extra.height(), 0));
+}
+
+int TEingabeDialog::OuterWidth() const
+{
+    return width() + FrameExtra().width();
+}
+
+int TEingabeDialog::OuterHeight() const
+{
+    return height() + FrameExtra().height();
+}
+
+void TEingabeDialog::SetOuterWidth(int width)
+{
+    setFixedSize(std::max(width - FrameExtra().width(), 1), DesignClientHeight);
+}
+
+bool TEingabeDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate) Naechster();
+    return handled;
+}
+
+bool TEingabeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // OKBtn shows no hint of its own, nor the dialog's.
+    if (watched == OKBtn && event->type() == QEvent::ToolTip) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace Eingabe

@@ -1,0 +1,158 @@
+// GraphKernel's input dialog: the layout of the Eingabe form for one prompt and default text, its
+// placement over the main window, and the modal showing.
+#include "GraphKernel.h"
+
+#include "CodePage.h"
+#include "Eingabe.h"
+#include "FensterGraf.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace GraphKernel {
+
+namespace {
+
+constexpr std::int64_t BaseDialogWidth = 344;
+// Room left beside the prompt and the edit field inside the dialog.
+constexpr std::int64_t SideRoom = 70;
+// Pixels allowed per character of the default text.
+constexpr std::int64_t PixelsPerCharacter = 15;
+constexpr std::int64_t MinimumEditWidth = 150;
+
+int WidgetExtent(std::int64_t pixels)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(pixels, 0, QWIDGETSIZE_MAX));
+}
+
+int WidgetPosition(std::int64_t pixels)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Qt does not fire a timer again while its own handler is still running, and the dialog is usually
+// opened from inside a tick of the main window's timer. So that ticks go on reaching StepProc while the
+// dialog is open, the main timer rests and a stand-in with the same interval calls OnTimer meanwhile;
+// either way exactly one timer ticks, whoever opened the dialog.
+class ModalTicks {
+public:
+    ModalTicks()
+    {
+        FensterGraf::TGrundfenster* window = FensterGraf::Grundfenster;
+        if (window == nullptr || window->Timer() == nullptr || !window->Timer()->isActive()) return;
+        mainTimer_ = window->Timer();
+        standIn_.setTimerType(mainTimer_->timerType());
+        standIn_.setInterval(mainTimer_->interval());
+        QObject::connect(&standIn_, &QTimer::timeout, [] {
+            if (FensterGraf::Grundfenster != nullptr) FensterGraf::Grundfenster->OnTimer();
+        });
+        mainTimer_->stop();
+        standIn_.start();
+    }
+    ~ModalTicks()
+    {
+        standIn_.stop();
+        if (mainTimer_ != nullptr) mainTimer_->start();
+    }
+    ModalTicks(const ModalTicks&) = delete;
+    ModalTicks& operator=(const ModalTicks&) = delete;
+
+private:
+    QPointer<QTimer> mainTimer_;
+    QTimer standIn_;
+};
+
+// The rectangle the dialog is centred over, in screen coordinates.
+QRect PlacementArea()
+{
+    if (const FensterGraf::TGrundfenster* window = FensterGraf::Grundfenster) {
+        return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry() : QRect();
+}
+
+}  // namespace
+
+void InputString(const std::string& prompt, std::string& text)
+{
+    // The program creates the dialog at start; one that did not still gets a dialog rather than a crash.
+    if (Eingabe::EingabeDialog == nullptr) new Eingabe::TEingabeDialog;
+    Eingabe::TEingabeDialog& dialog = *Eingabe::EingabeDialog;
+    // One form cannot be shown twice at once: a prompt from a nested tick while it is open leaves text
+    // as it is.
+    if (dialog.isVisible()) return;
+
+    // 1. The hint; an empty one shows none.
+    dialog.setToolTip(Platform::FromWindows1252(DialogHint));
+    // 2.
+    std::int64_t width = BaseDialogWidth;
+    // 3.
+    const QString promptText = Platform::FromWindows1252(prompt);
+    const QFontMetrics labelMetrics(dialog.Label1->font());
+    const std::int64_t promptWidth = labelMetrics.horizontalAdvance(promptText);
+    const std::int64_t textWidth = PixelsPerCharacter * static_cast<std::int64_t>(text.size());
+    // 4.
+    if (width - SideRoom < promptWidth) width = promptWidth + SideRoom;
+    // 5. The edit field's width as the previous call left it.
+    std::int64_t editWidth = dialog.Edit->width();
+    if (textWidth + SideRoom > editWidth) {
+        editWidth = textWidth + SideRoom;
+    } else if (3 * textWidth < editWidth) {
+        editWidth = 3 * textWidth;
+    }
+    // 6.
+    if (editWidth + SideRoom > width) width = editWidth + SideRoom;
+    dialog.SetOuterWidth(WidgetExtent(width));
+    // 7. Three equal gaps around the two buttons.
+    QPushButton& ok = *dialog.OKBtn;
+    QPushButton& esc = *dialog.EscBtn;
+    const std::int64_t okLeft = (width - ok.width() - esc.width()) / 3;
+    ok.move(WidgetPosition(okLeft), ok.y());
+    esc.move(WidgetPosition(2 * okLeft + ok.width()), esc.y());
+    // 8.
+    const std::int64_t finalEditWidth = std::max(textWidth, MinimumEditWidth);
+    dialog.Edit->setGeometry(WidgetPosition((width - finalEditWidth) / 2), dialog.Edit->y(),
+                             WidgetExtent(finalEditWidth), dialog.Edit->height());
+    // 9.
+    const QString defaultText = Platform::FromWindows1252(text);
+    dialog.Edit->clear();
+    dialog.Edit->setText(defaultText);
+    // 10. The label is as wide as its caption.
+    dialog.Label1->setText(promptText);
+    const std::int64_t labelWidth = labelMetrics.horizontalAdvance(dialog.Label1->text());
+    dialog.Label1->setGeometry(WidgetPosition((width - labelWidth) / 2), dialog.Label1->y(),
+                               WidgetExtent(labelWidth), dialog.Label1->height());
+    // 11.
+    dialog.Edit->setText(defaultText);
+    // 12. Centred over the main window's client area; the height never changes.
+    const QRect area = PlacementArea();
+    const std::int64_t left = area.x() + (std::int64_t{area.width()} - width) / 2;
+    const std::int64_t top = area.y() + (std::int64_t{area.height()} - dialog.OuterHeight()) / 2;
+    dialog.move(WidgetPosition(left), WidgetPosition(top));
+    // 13.
+    dialog.setWindowTitle(GermanCaptions ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
+    // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
+    {
+        ModalTicks ticks;
+        dialog.exec();
+    }
+    // 15.
+    text = Platform::ToWindows1252(dialog.Edit->text());
+
+    // Without a window manager no window becomes active when the dialog closes; the program waits for its
+    // main window to be active, so it is made so here.
+    if (FensterGraf::Grundfenster != nullptr && FensterGraf::Grundfenster->isVisible()) {
+        FensterGraf::Grundfenster->activateWindow();
+    }
+}
+
+}  // namespace GraphKernel

@@ -1,0 +1,42 @@
+// WorldCoords' numeric prompts: they ask through the input dialog until the answer is a number.
+#include "WorldCoords.h"
+
+#include "GraphKernel.h"
+
+#include <algorithm>
+
+namespace WorldCoords {
+
+namespace {
+
+// A refused answer is told by the bell character alone, written at the text cursor like any text.
+const std::string Bell(1, '\a');
+
+}  // namespace
+
+void ReadReal(const std::string& prompt, std::string& text, double& value)
+{
+    for (;;) {
+        GraphKernel::InputString(prompt, text);
+        // A decimal comma is read as a point; text keeps what was typed, so the next prompt offers it.
+        std::string number = text;
+        std::replace(number.begin(), number.end(), ',', '.');
+        std::int32_t errorPos = 0;
+        GraphKernel::ParseReal(number, value, errorPos);
+        if (errorPos == 0) return;
+        GraphKernel::WriteText(Bell);
+    }
+}
+
+void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& value)
+{
+    for (;;) {
+        GraphKernel::InputString(prompt, text);
+        std::int32_t errorPos = 0;
+        GraphKernel::ParseInteger(text, value, errorPos);
+        if (errorPos == 0) return;
+        GraphKernel::WriteText(Bell);
+    }
+}
+
+}  // namespace WorldCoords

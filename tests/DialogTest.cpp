@@ -1,0 +1,696 @@
+// The input dialog: its form, the layout InputString gives it, its placement, the numeric prompts that
+// ask again, the ways out that end the program, and the ticks that go on while it is open. Every
+// showing is answered from a timer the way a user would answer it: keys to the focused control.
+#include "Application.h"
+#include "Eingabe.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+#include "WorldCoords.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Qt's geometry and text in failure messages, found by the printer beside the types.
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+
+void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << "QPoint(" << p.x() << ", " << p.y() << ")";
+}
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using Eingabe::TEingabeDialog;
+using Step = std::function<void(TEingabeDialog&)>;
+
+QWidget* KeyTarget()
+{
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeModalWidget();
+}
+
+void Type(const QString& keys)
+{
+    for (const QChar key : keys) {
+        // QTest knows the keys of ASCII only; other characters arrive as the text of an unnamed key.
+        if (key.unicode() < 0x80) {
+            QTest::keyClick(KeyTarget(), key.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, QString(key), Qt::NoModifier);
+        }
+    }
+}
+
+void PressEnter()
+{
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+}
+
+// A showing answered by typing keys and pressing Enter.
+Step Answer(const QString& keys)
+{
+    return [keys](TEingabeDialog&) {
+        Type(keys);
+        PressEnter();
+    };
+}
+
+// Answers the dialog's showings one after another from a timer: each step runs once the dialog has been
+// shown again and is the active modal window. A showing that never becomes active fails the test and
+// is closed, so that a fault cannot hang the run.
+class DialogScript : public QObject {
+public:
+    explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)), dialog_(Eingabe::EingabeDialog)
+    {
+        dialog_->installEventFilter(this);
+        poll_.setInterval(2);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        poll_.start();
+        waited_.start();
+    }
+    ~DialogScript() override
+    {
+        if (Eingabe::EingabeDialog == dialog_) dialog_->removeEventFilter(this);
+    }
+
+    std::size_t StepsTaken() const { return taken_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) ++shows_;
+        return false;
+    }
+
+private:
+    void Poll()
+    {
+        if (taken_ == steps_.size()) {
+            poll_.stop();
+            return;
+        }
+        const bool ready = shows_ > taken_ && dialog_->isVisible() && dialog_->isActiveWindow() &&
+                           QApplication::activeModalWidget() == dialog_;
+        if (!ready) {
+            if (waited_.elapsed() > 10000 && dialog_->isVisible()) {
+                ADD_FAILURE() << "the dialog was shown but never became the active modal window";
+                dialog_->accept();
+                waited_.restart();
+            }
+            return;
+        }
+        const Step step = steps_[taken_++];
+        step(*dialog_);
+        waited_.restart();
+    }
+
+    std::vector<Step> steps_;
+    TEingabeDialog* dialog_;
+    QTimer poll_;
+    QElapsedTimer waited_;
+    std::size_t shows_ = 0;
+    std::size_t taken_ = 0;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFrameworkModules("/opt/demo/dialogtest");
+        dialog = std::make_unique<TEingabeDialog>();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        window.reset();
+        StartFrameworkModules("/opt/demo/dialogtest");
+    }
+    void CreateMainWindow() { window = std::make_unique<FensterGraf::TGrundfenster>(); }
+
+    std::unique_ptr<FensterGraf::TGrundfenster> window;
+    std::unique_ptr<TEingabeDialog> dialog;
+};
+
+// ---- The form ------------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, FormHasItsDesignSettings)
+{
+    EXPECT_EQ(Eingabe::EingabeDialog, dialog.get());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(dialog->windowTitle(), "Eingabe");
+    EXPECT_EQ(dialog->size(), QSize(336, 167));
+    EXPECT_TRUE(dialog->autoFillBackground());
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(dialog->focusWidget(), dialog->OKBtn) << "OKBtn is the active control before the first showing";
+
+    struct Control {
+        QWidget* widget;
+        QRect geometry;
+        QString text;
+    };
+    const Control controls[] = {
+        {dialog->Edit, QRect(108, 65, 121, 21), dialog->Edit->text()},
+        {dialog->OKBtn, QRect(56, 108, 81, 29), dialog->OKBtn->text()},
+        {dialog->EscBtn, QRect(208, 108, 89, 29), dialog->EscBtn->text()},
+    };
+    EXPECT_EQ(controls[0].text, "Eingabestring");
+    EXPECT_EQ(controls[1].text, "OK");
+    EXPECT_EQ(controls[2].text, "Abbruch");
+    for (const Control& control : controls) {
+        EXPECT_EQ(control.widget->geometry(), control.geometry) << control.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog->Label1->text(), "String-Eingabe");
+    EXPECT_EQ(dialog->Label1->pos(), QPoint(0, 24));
+    EXPECT_EQ(dialog->Label1->width(), 104);
+    EXPECT_TRUE(dialog->Label1->alignment() & Qt::AlignHCenter);
+
+    // Bold "MS Sans Serif", which resolves to Liberation Sans: 15 pixels on the prompt, 11 elsewhere.
+    EXPECT_EQ(QFontInfo(dialog->Label1->font()).family(), "Liberation Sans");
+    EXPECT_EQ(dialog->Label1->font().pixelSize(), 15);
+    EXPECT_TRUE(dialog->Label1->font().bold());
+    EXPECT_EQ(dialog->Edit->font().pixelSize(), 11);
+    EXPECT_TRUE(dialog->OKBtn->font().bold());
+
+    EXPECT_TRUE(dialog->OKBtn->isDefault());
+    EXPECT_FALSE(dialog->EscBtn->isDefault());
+    EXPECT_EQ(dialog->EscBtn->toolTip(), "Abbruch des Programmes");
+    EXPECT_EQ(dialog->OKBtn->iconSize(), QSize(18, 18));
+    EXPECT_EQ(dialog->EscBtn->iconSize(), QSize(16, 16));
+    EXPECT_EQ(dialog->Label1->focusPolicy(), Qt::NoFocus);
+}
+
+struct PixelCounts {
+    int transparent = 0, green = 0, red = 0, black = 0, coloured = 0;
+};
+
+PixelCounts CountPixels(const QPixmap& pixmap)
+{
+    PixelCounts counts;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) == 0) {
+                ++counts.transparent;
+                continue;
+            }
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (g > 120 && r < 60 && b < 60) ++counts.green;
+            if (r > 200 && g < 60 && b < 60) ++counts.red;
+            if (r < 40 && g < 40 && b < 40) ++counts.black;
+            if (r != g || g != b) ++counts.coloured;
+        }
+    }
+    return counts;
+}
+
+TEST_F(DialogTest, ButtonPicturesAreDrawnOnATransparentGround)
+{
+    const QPixmap tick = Eingabe::TickPicture(true);
+    const QPixmap stop = Eingabe::StopPicture(true);
+    EXPECT_EQ(tick.size(), QSize(18, 18));
+    EXPECT_EQ(stop.size(), QSize(16, 16));
+    const PixelCounts tickCounts = CountPixels(tick);
+    EXPECT_GT(tickCounts.green, 15) << "a green tick";
+    EXPECT_EQ(tickCounts.green, tickCounts.coloured);
+    EXPECT_GT(tickCounts.transparent, 18 * 18 / 2);
+    const PixelCounts stopCounts = CountPixels(stop);
+    EXPECT_GT(stopCounts.red, 20) << "a red prohibition sign";
+    EXPECT_GT(stopCounts.black, 4) << "a black exclamation mark beneath it";
+    EXPECT_GT(stopCounts.transparent, 0);
+    EXPECT_EQ(tick.toImage().pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(stop.toImage().pixel(0, 0) >> 24, 0u);
+    // The disabled images are grey, and the buttons carry both.
+    for (const QPixmap& disabled : {Eingabe::TickPicture(false), Eingabe::StopPicture(false)}) {
+        const PixelCounts counts = CountPixels(disabled);
+        EXPECT_EQ(counts.coloured, 0);
+        EXPECT_LT(counts.transparent, disabled.width() * disabled.height());
+    }
+    EXPECT_EQ(CountPixels(dialog->OKBtn->icon().pixmap(QSize(18, 18), QIcon::Disabled)).coloured, 0);
+    EXPECT_GT(CountPixels(dialog->OKBtn->icon().pixmap(QSize(18, 18), QIcon::Normal)).green, 15);
+    EXPECT_GT(CountPixels(dialog->EscBtn->icon().pixmap(QSize(16, 16), QIcon::Normal)).red, 20);
+}
+
+// ---- Layout --------------------------------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> defaults;  // one InputString call each; the layout of the last is checked
+    int width;
+    int okLeft;
+    int escLeft;
+    int editWidth;
+    int editLeft;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogLayoutTest : public DialogTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(DialogLayoutTest, ControlsLandWhereTheRulesPutThem)
+{
+    const LayoutCase& c = GetParam();
+    CreateMainWindow();
+    std::vector<Step> steps(c.defaults.size(), [](TEingabeDialog&) { PressEnter(); });
+    DialogScript script(steps);
+    for (const std::string& defaultText : c.defaults) {
+        std::string text = defaultText;
+        GraphKernel::InputString("Radius", text);
+        EXPECT_EQ(text, defaultText) << "Enter keeps the default";
+    }
+    EXPECT_EQ(script.StepsTaken(), c.defaults.size());
+
+    EXPECT_EQ(dialog->OuterWidth(), c.width);
+    EXPECT_EQ(dialog->frameGeometry().width(), c.width);
+    EXPECT_EQ(dialog->OKBtn->geometry(), QRect(c.okLeft, 108, 81, 29));
+    EXPECT_EQ(dialog->EscBtn->geometry(), QRect(c.escLeft, 108, 89, 29));
+    EXPECT_EQ(dialog->Edit->geometry(), QRect(c.editLeft, 65, c.editWidth, 21));
+    EXPECT_EQ(dialog->height(), 167);
+    EXPECT_EQ(dialog->OuterHeight(), dialog->frameGeometry().height());
+    const int promptWidth = QFontMetrics(dialog->Label1->font()).horizontalAdvance("Radius");
+    EXPECT_EQ(dialog->Label1->text(), "Radius");
+    EXPECT_EQ(dialog->Label1->width(), promptWidth);
+    EXPECT_EQ(dialog->Label1->x(), (c.width - promptWidth) / 2);
+    EXPECT_EQ(dialog->Label1->y(), 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, DialogLayoutTest,
+    ::testing::Values(
+        // The three worked examples: a short default, twenty characters, an empty default.
+        LayoutCase{"ShortDefault", {"0.5"}, 344, 58, 197, 150, 97},
+        LayoutCase{"TwentyCharacters", {"12345678901234567890"}, 440, 90, 261, 300, 70},
+        LayoutCase{"EmptyDefault", {""}, 344, 58, 197, 150, 97},
+        LayoutCase{"ThirtyCharacters", {std::string(30, '7')}, 590, 140, 361, 450, 70},
+        // Eight characters need 190 for the edit field, more than its first 121 but within 344 ...
+        LayoutCase{"EightCharactersFirst", {"12345678"}, 344, 58, 197, 150, 97},
+        // ... while after a call that left it 300 wide it stays 300 (not above, not three times 120 below),
+        // and that widens the dialog to 370.
+        LayoutCase{"EightCharactersAfterTwenty", {"12345678901234567890", "12345678"}, 370, 66, 213, 150, 110},
+        // A short default after a long one shrinks the carried width to three times its own.
+        LayoutCase{"ShortAfterTwenty", {"12345678901234567890", "0.5"}, 344, 58, 197, 150, 97},
+        LayoutCase{"TwentyTwice", {"12345678901234567890", "abcdefghijabcdefghij"}, 440, 90, 261, 300, 70}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, AWidePromptWidensTheDialog)
+{
+    CreateMainWindow();
+    const std::string prompt = "Ratio of the fluxes of star 2 and star 1, between 0 and 1";
+    DialogScript script({[](TEingabeDialog&) { PressEnter(); }});
+    std::string text = "0.5";
+    GraphKernel::InputString(prompt, text);
+
+    const int promptWidth = QFontMetrics(dialog->Label1->font()).horizontalAdvance(QString::fromStdString(prompt));
+    ASSERT_GT(promptWidth, 274) << "the prompt must be wider than the dialog leaves room for";
+    EXPECT_EQ(dialog->Label1->width(), promptWidth);
+    EXPECT_EQ(dialog->OuterWidth(), promptWidth + 70);
+    EXPECT_EQ(dialog->Label1->x(), 35);
+    const int okLeft = (promptWidth + 70 - 81 - 89) / 3;
+    EXPECT_EQ(dialog->OKBtn->x(), okLeft);
+    EXPECT_EQ(dialog->EscBtn->x(), 2 * okLeft + 81);
+    EXPECT_EQ(dialog->Edit->x(), (promptWidth + 70 - 150) / 2);
+}
+
+struct PlacementCase {
+    const char* name;
+    QRect mainWindow;  // empty: no main window, centred on the (1600 x 1024) screen
+    int left;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogPlacementTest : public DialogTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(DialogPlacementTest, CentredOverTheMainWindowsClientArea)
+{
+    const PlacementCase& c = GetParam();
+    const QRect area = c.mainWindow.isEmpty() ? QGuiApplication::primaryScreen()->geometry() : c.mainWindow;
+    if (!c.mainWindow.isEmpty()) {
+        CreateMainWindow();
+        window->setGeometry(c.mainWindow);
+    }
+    QRect seen;
+    DialogScript script({[&seen](TEingabeDialog& shown) {
+        seen = shown.frameGeometry();
+        PressEnter();
+    }});
+    std::string text = "0.5";
+    GraphKernel::InputString("Radius", text);
+    // The outer height is the client's 167 plus whatever frame the platform draws around it.
+    const int top = area.y() + (area.height() - dialog->OuterHeight()) / 2;
+    EXPECT_EQ(seen, QRect(c.left, top, 344, dialog->OuterHeight())) << "the whole window, frame included";
+    EXPECT_EQ(dialog->pos(), QPoint(c.left, top));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DialogPlacementTest,
+    ::testing::Values(
+        PlacementCase{"FullScreen", QRect(0, 0, 1600, 1024), 628},
+        PlacementCase{"Moved", QRect(100, 50, 800, 600), 328},
+        // Narrower than the dialog: the offset is negative and div truncates it towards zero (-43 / 2 = -21).
+        PlacementCase{"Narrow", QRect(100, 20, 301, 300), 79},
+        PlacementCase{"NoMainWindow", QRect(), 628}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, CaptionFollowsGermanCaptionsAndTheHintFollowsDialogHint)
+{
+    CreateMainWindow();
+    struct Seen {
+        QString title, hint;
+    };
+    std::vector<Seen> seen;
+    const Step record = [&seen](TEingabeDialog& shown) {
+        seen.push_back({shown.windowTitle(), shown.toolTip()});
+        PressEnter();
+    };
+    DialogScript script({record, record});
+    std::string text = "1";
+    GraphKernel::InputString("Radius", text);
+    GraphKernel::GermanCaptions = false;
+    GraphKernel::DialogHint = "Zahl eingeben";
+    GraphKernel::InputString("Radius", text);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Eingabe");
+    EXPECT_EQ(seen[0].hint, "");
+    EXPECT_EQ(seen[1].title, "Input");
+    EXPECT_EQ(seen[1].hint, "Zahl eingeben");
+}
+
+// ---- Answering -----------------------------------------------------------------------------------------
+
+TEST_F(DialogTest, ActivationSelectsTheDefaultSoThatTypingReplacesIt)
+{
+    CreateMainWindow();
+    struct Seen {
+        QWidget* focus;
+        QString selected;
+    };
+    std::vector<Seen> seen;
+    const auto inspectAndType = [&seen](const QString& keys) {
+        return [&seen, keys](TEingabeDialog&) {
+            seen.push_back({QApplication::focusWidget(), Eingabe::EingabeDialog->Edit->selectedText()});
+            Type(keys);
+            PressEnter();
+        };
+    };
+    DialogScript script({inspectAndType("7"), inspectAndType("42")});
+    std::string text = "0.5";
+    GraphKernel::InputString("Radius", text);
+    EXPECT_EQ(text, "7");
+    GraphKernel::InputString("Radius", text);
+    EXPECT_EQ(text, "42");
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) EXPECT_EQ(s.focus, dialog->Edit);
+    EXPECT_EQ(seen[0].selected, "0.5");
+    EXPECT_EQ(seen[1].selected, "7") << "the second showing offers the previous answer, selected again";
+}
+
+TEST_F(DialogTest, TabOrderRunsEditOkAbbruch)
+{
+    CreateMainWindow();
+    std::vector<QWidget*> order;
+    DialogScript script({[&order](TEingabeDialog&) {
+        for (int i = 0; i < 4; ++i) {
+            order.push_back(QApplication::focusWidget());
+            QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+        }
+        PressEnter();
+    }});
+    std::string text = "x";
+    GraphKernel::InputString("Radius", text);
+    EXPECT_EQ(order, (std::vector<QWidget*>{dialog->Edit, dialog->OKBtn, dialog->EscBtn, dialog->Edit}));
+}
+
+TEST_F(DialogTest, TextsPassAsWindows1252Bytes)
+{
+    CreateMainWindow();
+    QString shown;
+    DialogScript script({[&shown](TEingabeDialog& dialog) {
+        shown = dialog.Edit->text();
+        QTest::keyClick(KeyTarget(), Qt::Key_End);
+        Type(QStringLiteral("\u00e4\u20ac"));
+        PressEnter();
+    }});
+    std::string text = "20\xB0";
+    GraphKernel::InputString("Winkel in \xB0", text);
+    EXPECT_EQ(shown, QStringLiteral("20\u00b0"));
+    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Winkel in \u00b0"));
+    EXPECT_EQ(text, "20\xB0\xE4\x80") << "degree sign 176, a-umlaut 228, euro sign 128";
+}
+
+// ---- Numeric prompts -----------------------------------------------------------------------------------
+
+class NumericPromptTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        CreateMainWindow();
+        GraphKernel::InitPalette();
+        GraphKernel::SetTextCursor(10, 10);
+        bellWidth = GraphKernel::DrawingCanvas->TextWidth("\a");
+    }
+    int bellWidth = 0;
+};
+
+TEST_F(NumericPromptTest, ReadRealTakesACommaAsThePointAndKeepsItInTheText)
+{
+    std::vector<QString> offered;
+    const auto offeredThenEnter = [&offered](TEingabeDialog& dialog) {
+        offered.push_back(dialog.Edit->text());
+        PressEnter();
+    };
+    DialogScript script({Answer("1,5"), offeredThenEnter});
+    std::string text = "0.5";
+    double value = 0;
+    WorldCoords::ReadReal("Ratio of the radii", text, value);
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(text, "1,5");
+    value = 0;
+    WorldCoords::ReadReal("Ratio of the radii", text, value);
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(offered, std::vector<QString>{"1,5"});
+    EXPECT_EQ(GraphKernel::CursorX, 10) << "no bell for answers that parse";
+}
+
+// What is typed over the selected default, and the text that leaves in the field.
+struct TypedAnswer {
+    QString keys;
+    QString text;
+    TypedAnswer(const char* typed) : keys(typed), text(typed) {}
+    TypedAnswer(const char* typed, const char* result) : keys(typed), text(result) {}
+};
+
+struct RefusalCase {
+    const char* name;
+    bool integer;
+    std::vector<TypedAnswer> answers;  // all refused but the last
+    std::string finalText;
+    double finalValue;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusalTest : public NumericPromptTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ARefusedTextRingsTheBellAndIsOfferedAgain)
+{
+    const RefusalCase& c = GetParam();
+    std::vector<QString> offered;
+    std::vector<int> cursorAtShowing;
+    std::vector<Step> steps;
+    for (const TypedAnswer& answer : c.answers) {
+        steps.push_back([&, answer](TEingabeDialog& dialog) {
+            offered.push_back(dialog.Edit->selectedText());
+            cursorAtShowing.push_back(GraphKernel::CursorX);
+            Type(answer.keys);
+            PressEnter();
+        });
+    }
+    DialogScript script(steps);
+    const QImage before = GraphKernel::DrawingCanvas->Image().copy();
+    std::string text = "0.5";
+    double value = 0;
+    if (c.integer) {
+        std::int32_t integer = 0;
+        WorldCoords::ReadInteger("Steps per period", text, integer);
+        value = integer;
+    } else {
+        WorldCoords::ReadReal("Eclipse parameter", text, value);
+    }
+    EXPECT_EQ(text, c.finalText);
+    EXPECT_EQ(value, c.finalValue);
+    ASSERT_EQ(offered.size(), c.answers.size());
+    EXPECT_EQ(offered[0], "0.5");
+    for (std::size_t i = 1; i < offered.size(); ++i) {
+        EXPECT_EQ(offered[i], c.answers[i - 1].text) << "the refused text is offered again, selected";
+        // One bell, one character cell of it, written at the cursor before each new showing.
+        EXPECT_EQ(cursorAtShowing[i], 10 + static_cast<int>(i) * bellWidth);
+    }
+    const int refusals = static_cast<int>(c.answers.size()) - 1;
+    EXPECT_EQ(GraphKernel::CursorX, 10 + refusals * bellWidth);
+    EXPECT_EQ(GraphKernel::DrawingCanvas->Image() != before, refusals > 0) << "the bell is drawn on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"LettersForAnInteger", true, {"abc", "42"}, "42", 42},
+        RefusalCase{"CommaIsNoIntegerMark", true, {"1,5", {"\b", ""}, "2147483648", "-2147483648"}, "-2147483648",
+                    -2147483648.0},
+        RefusalCase{"HexadecimalInteger", true, {"$1F"}, "$1F", 31},
+        RefusalCase{"TrailingBlankThenReal", false, {"2.5 ", "1e400", "2,5e-3"}, "2,5e-3", 0.0025},
+        RefusalCase{"TwoCommasThenReal", false, {"1,5,", "-,25"}, "-,25", -0.25}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// ---- Ways out ------------------------------------------------------------------------------------------
+
+struct ExitCase {
+    const char* name;
+    Step leave;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogExitTest : public DialogTest, public ::testing::WithParamInterface<ExitCase> {};
+
+// The program ends in a child process with status 0 after its shut-down steps, and the prompt never returns.
+TEST_P(DialogExitTest, EndsTheProgramWithoutReturning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Step leave = GetParam().leave;
+    EXPECT_EXIT(
+        {
+            CreateMainWindow();
+            Platform::AtProgramEnd([] { std::fputs("modules shut down\n", stderr); });
+            DialogScript script({[leave](TEingabeDialog& dialog) {
+                Type("123");
+                leave(dialog);
+            }});
+            std::string text = "0.5";
+            double value = 0;
+            WorldCoords::ReadReal("Radius", text, value);
+            std::fputs("the prompt returned\n", stderr);
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "modules shut down");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogExitTest,
+    ::testing::Values(ExitCase{"EscapeKey", [](TEingabeDialog&) { QTest::keyClick(KeyTarget(), Qt::Key_Escape); }},
+                      ExitCase{"AbbruchButton",
+                               [](TEingabeDialog& dialog) { QTest::mouseClick(dialog.EscBtn, Qt::LeftButton); }},
+                      ExitCase{"AbbruchByKeyboard",
+                               [](TEingabeDialog&) {
+                                   QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+                                   QTest::keyClick(KeyTarget(), Qt::Key_Tab);
+                                   QTest::keyClick(KeyTarget(), Qt::Key_Space);
+                               }},
+                      ExitCase{"CloseRequest", [](TEingabeDialog& dialog) { dialog.close(); }}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+// ---- Ticks while the dialog is open --------------------------------------------------------------------
+
+struct TickRecord {
+    bool asked = false;
+    bool returned = false;
+    int ticksWhileOpen = 0;
+    int ticksWithMainActiveWhileOpen = 0;
+    int ticksAfter = 0;
+    std::string answer;
+} ticks;
+
+// A step procedure that asks once, the way a program's initialisation does, guarded by the main
+// window being active.
+void AskOnceStep()
+{
+    if (Eingabe::EingabeDialog != nullptr && Eingabe::EingabeDialog->isVisible()) {
+        ++ticks.ticksWhileOpen;
+        if (FensterGraf::Grundfenster->isActiveWindow()) ++ticks.ticksWithMainActiveWhileOpen;
+        return;
+    }
+    if (ticks.returned) {
+        ++ticks.ticksAfter;
+        return;
+    }
+    if (!FensterGraf::Grundfenster->isActiveWindow() || ticks.asked) return;
+    ticks.asked = true;
+    ticks.answer = "0.5";
+    GraphKernel::InputString("Radius", ticks.answer);
+    ticks.returned = true;
+}
+
+TEST_F(DialogTest, TicksGoOnWhileTheDialogIsOpenAndTheMainWindowIsActiveAgainAfterwards)
+{
+    ticks = TickRecord{};
+    CreateMainWindow();
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
+    GraphKernel::StepProc = AskOnceStep;
+
+    bool titleFollowed = false;
+    DialogScript script({[&](TEingabeDialog&) {
+        // The answer waits until the ticks have shown themselves: a stream of them, and the title they keep.
+        GraphKernel::StatusText = "waiting";
+        titleFollowed = QTest::qWaitFor([&] { return window->windowTitle() == "dialogtest: waiting"; }, 5000);
+        static_cast<void>(QTest::qWaitFor([] { return ticks.ticksWhileOpen >= 50; }, 5000));
+        Type("2");
+        PressEnter();
+    }});
+    ASSERT_TRUE(QTest::qWaitFor([] { return ticks.returned; }, 20000));
+    EXPECT_EQ(ticks.answer, "2");
+    EXPECT_TRUE(titleFollowed);
+    EXPECT_GE(ticks.ticksWhileOpen, 50);
+    EXPECT_EQ(ticks.ticksWithMainActiveWhileOpen, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000))
+        << "the main window is made active again";
+    EXPECT_TRUE(QTest::qWaitFor([] { return ticks.ticksAfter >= 20; }, 5000)) << "the main timer ticks again";
+    EXPECT_TRUE(window->Timer()->isActive());
+    GraphKernel::StepProc = GraphKernel::EmptyProc;
+}
+
+}  // namespace

@@ -4,6 +4,10 @@
 #include "Eingabe.h"
 #include "FensterGraf.h"
 #include "Framework.h"
+#include "GraphKernel.h"
+#include "Animation.h"
+#include "SetUp.h"
+#include "Simulation.h"
 
 #include <QApplication>
 
@@ -28,8 +32,13 @@ int RunProgram(int argc, char** argv)
     }
     QApplication application(argc, argv);
     StartFrameworkModules(Platform::ExecutablePath());
+    Simulation::DefaultsSet = false;
     FensterGraf::TGrundfenster window;
     Eingabe::TEingabeDialog dialog;
+    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+    // The first tick starts the parameter input through the step hook, once the window is active.
+    GraphKernel::InitProc = Simulation::SimulationInit;
+    GraphKernel::StepProc = Simulation::SimulationStep;
     window.ShowOnScreen();
     return application.exec();
 }

@@ -59,14 +59,6 @@ std::array<Body, 3> PaintingOrder(double a, double b, double c)
 }
 
 // The band above the plots, with x from -5.5 to 5.5 and the same scale on both axes.
-void SetSceneWindow()
-{
-    const std::int32_t bandBottom = MaxY() / 2 - 100;
-    SetViewport(0, MaxX(), 0, bandBottom);
-    const double h = bandBottom * 5.5 / MaxX();
-    SetWorldWindow(-5.5, 5.5, -h, h);
-}
-
 // The strip of 90 rows below the scene: phase 0..2 across, brightness 0..TotalFlux upwards.
 void SetPlotWindow()
 {
@@ -75,6 +67,14 @@ void SetPlotWindow()
 }
 
 }  // namespace
+
+void SetSceneWindow()
+{
+    const std::int32_t bandBottom = MaxY() / 2 - 100;
+    SetViewport(0, MaxX(), 0, bandBottom);
+    const double h = bandBottom * 5.5 / MaxX();
+    SetWorldWindow(-5.5, 5.5, -h, h);
+}
 
 void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry)
 {

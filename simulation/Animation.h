@@ -1,0 +1,39 @@
+#pragma once
+// The animation: one step per timer tick, the key commands, and the pictures and film frames.
+
+#include <cstdint>
+#include <string>
+
+namespace Simulation {
+
+// The step hook: starts the parameter input while none has completed, then takes at most one key and
+// makes one time step.
+void SimulationStep();
+// One time step: erase the last frame's disks, advance time and both angles, draw the new frame, save a
+// film frame in film mode, and wait StepDelay milliseconds.
+void AdvanceTime();
+
+// The key commands of a running animation (codes as the key queue delivers them).
+constexpr std::int32_t KeySlower = 13;       // Cursor Left
+constexpr std::int32_t KeyFaster = 14;       // Cursor Right
+constexpr std::int32_t KeyTiltUp = 15;       // Cursor Up: p - 0.025
+constexpr std::int32_t KeyTiltDown = 16;     // Cursor Down: p + 0.025
+constexpr std::int32_t KeyNewInput = 27;     // Esc
+constexpr std::int32_t KeySingleStep = 'e';
+constexpr std::int32_t KeyFilm = 'f';
+constexpr std::int32_t KeyClearPlots = 'l';
+constexpr std::int32_t KeyPause = 'p';
+constexpr std::int32_t KeySavePicture = 's';
+
+// File names in the current directory: prefix + two digits (plain decimal from 100 on) + ".bmp", and
+// prefix + "F" + three digits (plain decimal from 1000 on) + ".bmp".
+std::string PictureName(const std::string& prefix, std::int32_t number);
+std::string FilmFrameName(const std::string& prefix, std::int32_t number);
+
+// Saves the upper half of the screen (scene band and plots) under the next number whose file does not
+// exist yet, so that no earlier picture is ever replaced. PictureCount takes that number even when the
+// save fails. Throws Platform::FileError.
+void SavePicture();
+void SaveFilmFrame();
+
+}  // namespace Simulation

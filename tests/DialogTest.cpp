@@ -112,7 +112,18 @@ private:
     void Poll()
     {
         if (taken_ == steps_.size()) {
-            poll_.stop();
+            // A showing beyond the script (a prompt that asks again when it should not) fails the test and
+            // is closed; one that keeps coming back would otherwise hang the run.
+            if (shows_ > taken_ + unexpected_ && dialog_->isVisible()) {
+                ++unexpected_;
+                ADD_FAILURE() << "the dialog was shown once more than expected, offering \""
+                              << dialog_->Edit->text().toStdString() << "\"";
+                if (unexpected_ > 5) {
+                    std::fputs("the dialog keeps being shown: giving up\n", stderr);
+                    std::abort();
+                }
+                dialog_->accept();
+            }
             return;
         }
         const bool ready = shows_ > taken_ && dialog_->isVisible() && dialog_->isActiveWindow() &&
@@ -136,6 +147,7 @@ private:
     QElapsedTimer waited_;
     std::size_t shows_ = 0;
     std::size_t taken_ = 0;
+    std::size_t unexpected_ = 0;
 };
 
 class DialogTest : public ::testing::Test {

@@ -94,7 +94,9 @@ void InputString(const std::string& prompt, std::string& text);
 // Format code w.d: w places before the point, d decimals; d < 1 gives the rounded integer.
 std::string FormatReal(double value, double code);
 // errorPos: 0 for a valid number, else the 1-based position of the first bad character
-// (length + 1 when the text ends too early, 1 for an empty text).
+// (length + 1 when the text ends too early, 1 for an empty text). A value beyond the 32-bit range, or a
+// real beyond the double range, is an error too: at the digit that leaves the range (a real: its last
+// character), never a wrapped or infinite value. A real too small for a double reads as 0.
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
 void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,7 +114,18 @@ private:
     void Poll()
     {
         if (taken_ == steps_.size()) {
-            poll_.stop();
+            // A showing beyond the script (a prompt that asks again when it should not) fails the test and
+            // is closed; one that keeps coming back would otherwise hang the run.
+            if (shows_ > taken_ + unexpected_ && dialog_->isVisible()) {
+                ++unexpected_;
+                ADD_FAILURE() << "the dialog was shown once more than expected, offering \""
+                              << dialog_->Edit->text().toStdString() << "\"";
+                if (unexpected_ > 5) {
+                    std::fputs("the dialog keeps being shown: giving up\n", stderr);
+                    std::abort();
+                }
+                dialog_->accept();
+            }
             return;
         }
         const bool ready = shows_ > taken_ && dialog_->isVisible() && dialog_->isActiveWindow() &&
@@ -136,6 +149,7 @@ private:
     QElapsedTimer waited_;
     std::size_t shows_ = 0;
     std::size_t taken_ = 0;
+    std::size_t unexpected_ = 0;
 };
 
 class DialogTest : public ::testing::Test {
@@ -389,15 +403,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NoMainWindow", QRect(), 628}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
+// The hint a user would see resting the pointer on widget; empty when none shows.
+QString HintShownOver(QWidget* widget)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) return "(a hint stayed on the screen)";
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 TEST_F(DialogTest, CaptionFollowsGermanCaptionsAndTheHintFollowsDialogHint)
 {
     CreateMainWindow();
     struct Seen {
-        QString title, hint;
+        QString title, overEdit, overOk, overEsc;
     };
     std::vector<Seen> seen;
     const Step record = [&seen](TEingabeDialog& shown) {
-        seen.push_back({shown.windowTitle(), shown.toolTip()});
+        seen.push_back({shown.windowTitle(), HintShownOver(shown.Edit), HintShownOver(shown.OKBtn),
+                        HintShownOver(shown.EscBtn)});
+        QToolTip::hideText();
         PressEnter();
     };
     DialogScript script({record, record});
@@ -408,9 +434,33 @@ TEST_F(DialogTest, CaptionFollowsGermanCaptionsAndTheHintFollowsDialogHint)
     GraphKernel::InputString("Radius", text);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, "Eingabe");
-    EXPECT_EQ(seen[0].hint, "");
+    EXPECT_EQ(seen[0].overEdit, "");
     EXPECT_EQ(seen[1].title, "Input");
-    EXPECT_EQ(seen[1].hint, "Zahl eingeben");
+    EXPECT_EQ(seen[1].overEdit, "Zahl eingeben") << "the dialog's hint shows over its controls";
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.overOk, "") << "OKBtn shows no hint, not even the dialog's";
+        EXPECT_EQ(s.overEsc, "Abbruch des Programmes");
+    }
+}
+
+TEST_F(DialogTest, APromptFromANestedTickLeavesTheOpenDialogAlone)
+{
+    CreateMainWindow();
+    std::string nestedText = "n";
+    QString labelAfterwards;
+    DialogScript script({[&](TEingabeDialog& shown) {
+        // What a tick without the program's guard would do while the dialog is open.
+        GraphKernel::InputString("Another prompt", nestedText);
+        labelAfterwards = shown.Label1->text();
+        Type("5");
+        PressEnter();
+    }});
+    std::string text = "0.5";
+    GraphKernel::InputString("Radius", text);
+    EXPECT_EQ(nestedText, "n");
+    EXPECT_EQ(labelAfterwards, "Radius");
+    EXPECT_EQ(text, "5");
+    EXPECT_EQ(dialog->OuterWidth(), 344);
 }
 
 // ---- Answering -----------------------------------------------------------------------------------------

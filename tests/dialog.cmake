@@ -1,2 +1,8 @@
 # The input dialog and the numeric prompts, answered from timers on the offscreen platform.
 eclipse_test(dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/DialogTest.cpp QT)
+
+# One check on a real X server (Xvfb without a window manager), typed with xdotool.
+add_executable(dialog_xvfb_probe ${CMAKE_CURRENT_LIST_DIR}/DialogXvfbProbe.cpp)
+target_link_libraries(dialog_xvfb_probe PRIVATE simulation)
+add_test(NAME dialog_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dialog-xvfb.sh $<TARGET_FILE:dialog_xvfb_probe>)
+set_tests_properties(dialog_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

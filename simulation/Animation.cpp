@@ -64,6 +64,28 @@ void ClearPlots()
     FillBar(0, MaxY() / 2 - 95, MaxX(), 95);
 }
 
+}  // namespace
+
+std::string PictureName(const std::string& prefix, std::int32_t number)
+{
+    return prefix + Digits(number, 2) + ".bmp";
+}
+
+std::string FilmFrameName(const std::string& prefix, std::int32_t number)
+{
+    return prefix + "F" + Digits(number, 3) + ".bmp";
+}
+
+void SavePicture()
+{
+    SaveUpperHalf(PictureName);
+}
+
+void SaveFilmFrame()
+{
+    SaveUpperHalf(FilmFrameName);
+}
+
 void ActOnKey(std::int32_t key)
 {
     switch (key) {
@@ -104,28 +126,6 @@ void ActOnKey(std::int32_t key)
     default:
         break;
     }
-}
-
-}  // namespace
-
-std::string PictureName(const std::string& prefix, std::int32_t number)
-{
-    return prefix + Digits(number, 2) + ".bmp";
-}
-
-std::string FilmFrameName(const std::string& prefix, std::int32_t number)
-{
-    return prefix + "F" + Digits(number, 3) + ".bmp";
-}
-
-void SavePicture()
-{
-    SaveUpperHalf(PictureName);
-}
-
-void SaveFilmFrame()
-{
-    SaveUpperHalf(FilmFrameName);
 }
 
 void SimulationStep()

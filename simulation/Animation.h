@@ -25,6 +25,9 @@ constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
 
+// Acts on one key code by the key table; 0 and codes without a command do nothing.
+void ActOnKey(std::int32_t key);
+
 // File names in the current directory: prefix + two digits (plain decimal from 100 on) + ".bmp", and
 // prefix + "F" + three digits (plain decimal from 1000 on) + ".bmp".
 std::string PictureName(const std::string& prefix, std::int32_t number);

@@ -18,7 +18,8 @@ for answer in 1 2 3 4 5; do
   [ -n "$dialog" ] || { echo "no dialog for answer $answer"; exit 1; }
   xdotool windowfocus "$dialog"
   xdotool key Return
-  for _ in $(seq 100); do [ "$(dialog_up)" = "" ] && break; sleep 0.05; done
+  # The same dialog window serves every question: give it time to close and open again.
+  sleep 0.5
 done
 
 sleep 1

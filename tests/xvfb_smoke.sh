@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program on a real X server without a window manager: its borderless window covers the screen, is
-# titled with the program name, and Ctrl+C ends it with exit status 0.
+# titled with the program name and white, its first question appears, and Escape there ends the program
+# with exit status 0.
 program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
@@ -16,11 +17,18 @@ pixel=$(screen_pixel 3 1020)
 [[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] || { echo "pixel (3, 1020) is $pixel"; exit 1; }
 
 xdotool mousemove 800 300
-xdotool windowfocus "$window"
-xdotool key ctrl+c
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "the first question did not appear"; exit 1; }
+xdotool windowfocus "$dialog"
+xdotool key Escape
 status=0
 for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && { echo "Ctrl+C did not end the program"; exit 1; }
+kill -0 "$program_pid" 2>/dev/null && { echo "Escape did not end the program"; exit 1; }
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }

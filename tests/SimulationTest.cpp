@@ -1,0 +1,570 @@
+// The whole simulation in process on the offscreen 1600 x 1024 screen: the five questions answered by
+// typing into the dialog, then keys and ticks driven one by one, checked on the screen's pixels, the
+// saved pictures and the module state.
+#include "Animation.h"
+#include "Application.h"
+#include "Bitmap.h"
+#include "DialogScript.h"
+#include "Eingabe.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+#include "Photometry.h"
+#include "PixelAsserts.h"
+#include "SetUp.h"
+#include "WorldCoords.h"
+#include "Simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace DialogScripting;
+using Platform::MakeColour;
+using Platform::TColor;
+
+constexpr TColor BlackColour = MakeColour(0, 0, 0);
+constexpr TColor WhiteColour = MakeColour(255, 255, 255);
+constexpr TColor Star2Colour = MakeColour(185, 29, 29);  // LightRed at brightness 163
+constexpr TColor LightRedColour = MakeColour(252, 40, 40);
+constexpr TColor PlanetColour = MakeColour(0, 0, 252);
+
+// What one showing of the dialog offered.
+struct Question {
+    std::string prompt;
+    std::string proposal;
+    bool proposalSelected;
+};
+
+class SimulationRun : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "eclipsetiming-sim-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch = pattern;
+        previousDirectory = fs::current_path();
+        fs::current_path(scratch);
+
+        StartFrameworkModules((scratch / "eclipsetiming").string());
+        Simulation::DefaultsSet = false;
+        window = std::make_unique<FensterGraf::TGrundfenster>();
+        // Ticks are driven by the test, one at a time.
+        window->Timer()->stop();
+        dialog = std::make_unique<Eingabe::TEingabeDialog>();
+        GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+        GraphKernel::InitProc = Simulation::SimulationInit;
+        GraphKernel::StepProc = Simulation::SimulationStep;
+        window->ShowOnScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Platform::SetErrorReporter([this](const std::string& message) { errors.push_back(message); });
+    }
+
+    void TearDown() override
+    {
+        Platform::SetErrorReporter({});
+        dialog.reset();
+        window.reset();
+        fs::current_path(previousDirectory);
+        fs::remove_all(scratch);
+    }
+
+    void Tick() { window->OnTimer(); }
+
+    // Answers the showings with the given typed texts (an empty text accepts the proposal), records what
+    // each showing offered, and runs the tick that starts the input.
+    std::vector<Question> AnswerWith(const std::vector<QString>& answers, void (*start)(SimulationRun&) = nullptr)
+    {
+        std::vector<Question> asked;
+        std::vector<Step> steps;
+        for (const QString& answer : answers) {
+            steps.push_back([&asked, answer](TEingabeDialog& d) {
+                asked.push_back({d.Label1->text().toStdString(), d.Edit->text().toStdString(),
+                                 d.Edit->selectedText() == d.Edit->text()});
+                if (!answer.isEmpty()) Type(answer);
+                PressEnter();
+            });
+        }
+        DialogScript script(steps);
+        if (start != nullptr) {
+            start(*this);
+        } else {
+            Tick();
+        }
+        EXPECT_EQ(script.StepsTaken(), answers.size());
+        // The closed dialog hands the activation back to the main window through the event loop.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return asked;
+    }
+
+    void AcceptDefaults()
+    {
+        AnswerWith({"", "", "", "", ""});
+        ASSERT_TRUE(FensterGraf::Initialized);
+        Simulation::StepDelay = 1;
+    }
+
+    void Key(Qt::Key key, char typed = 0)
+    {
+        if (typed != 0) {
+            QTest::keyClick(window.get(), typed);
+        } else {
+            QTest::keyClick(window.get(), key);
+        }
+    }
+
+    // Types the character and runs one tick.
+    void Press(char typed)
+    {
+        QTest::keyClick(window.get(), typed);
+        Tick();
+    }
+
+    Platform::Canvas& Screen() { return window->canvas(); }
+
+    int CountInRect(TColor colour, int left, int top, int right, int bottom)
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) count += Screen().Pixel(x, y) == colour;
+        return count;
+    }
+
+    fs::path scratch;
+    fs::path previousDirectory;
+    std::unique_ptr<FensterGraf::TGrundfenster> window;
+    std::unique_ptr<Eingabe::TEingabeDialog> dialog;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SimulationRun, TheProposedAnswersSetUpTheDefaultScene)
+{
+    const auto asked = AnswerWith({"", "", "", "", ""});
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Ratio of the star's radii rS1/rS2", "0.5"},
+        {"Ratio of masses m1/m2", "1.0"},
+        {"Ratio of fluxes F1/F2", "10"},
+        {"Excentricity of the eclipse (parameter p)", "0"},
+        {"Time steps per period", "90"}};
+    ASSERT_EQ(asked.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(asked[i].prompt, expected[i].first);
+        EXPECT_EQ(asked[i].proposal, expected[i].second);
+        EXPECT_TRUE(asked[i].proposalSelected) << "typing replaces the proposal";
+    }
+
+    using namespace Simulation;
+    EXPECT_TRUE(FensterGraf::Initialized);
+    EXPECT_FALSE(Aborted);
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(Star1Radius, 0.25);
+    EXPECT_EQ(MassRatio, 1);
+    EXPECT_EQ(FluxRatio, 10);
+    EXPECT_EQ(EclipseParameter, 0);
+    EXPECT_EQ(StepsPerPeriod, 90);
+    EXPECT_EQ(TimeStep, 1.0 / 90);
+    EXPECT_EQ(Star1PixelRadius, 36);
+    EXPECT_EQ(Star2PixelRadius, 72);
+    EXPECT_EQ(PlanetPixelRadius, 4);
+    EXPECT_NEAR(TotalFlux, 0.2159845, 1e-7);
+    EXPECT_EQ(Star2Level, 163);
+    EXPECT_EQ(StepDelay, 32);
+    EXPECT_EQ(PictureCount, 0);
+    EXPECT_EQ(PicturePrefix, "eclipsetiming");
+    EXPECT_EQ(InclinationAngle, 0);
+    // The tick that completed the input went on to make the first step from the start values.
+    EXPECT_DOUBLE_EQ(StarAngle, 2 * Pi / 90);
+    EXPECT_DOUBLE_EQ(PlanetAngle, Pi + 0.02 * Pi / 90);
+    EXPECT_DOUBLE_EQ(Phase, 1.0 / 90);
+    EXPECT_DOUBLE_EQ(TotalTime, 1.0 / 90);
+    EXPECT_EQ(WorldCoords::PenX, 9);
+    EXPECT_EQ(WorldCoords::PenY, 416);
+
+    // Star 1 left of the centre, star 2 right, the planet far left, all on row 206.
+    EXPECT_EQ(Screen().Pixel(727, 206), WhiteColour);
+    EXPECT_EQ(Screen().Pixel(872, 206), Star2Colour);
+    EXPECT_EQ(Screen().Pixel(73, 206), PlanetColour);
+    EXPECT_EQ(Screen().Pixel(400, 100), BlackColour);
+    EXPECT_EQ(Screen().Pixel(1500, 900), BlackColour);
+    // The legends: the key help in light red at the bottom, the plot captions in white and light red.
+    const int cell = GraphKernel::CellHeight;
+    EXPECT_GT(CountInRect(LightRedColour, 0, 1023 - 3 * cell, 1000, 1023), 300);
+    EXPECT_GT(CountInRect(WhiteColour, 0, 511 + cell, 300, 511 + 2 * cell), 50);
+    EXPECT_GT(CountInRect(WhiteColour, 5 * GraphKernel::CellWidth, 511 + 2 * cell, 400, 511 + 3 * cell), 50);
+    EXPECT_GT(CountInRect(LightRedColour, 0, 511 + 2 * cell, 5 * GraphKernel::CellWidth, 511 + 3 * cell), 5);
+}
+
+TEST_F(SimulationRun, TheHelpPageStandsBehindTheQuestions)
+{
+    std::vector<int> inkSeen;
+    auto inkOnTop = [this] { return CountInRect(BlackColour, 0, 0, 800, 300); };
+
+    // Without the companion file the questions appear over a white screen.
+    std::vector<Step> steps(5, [&](TEingabeDialog&) {
+        inkSeen.push_back(inkOnTop());
+        PressEnter();
+    });
+    {
+        DialogScript script(steps);
+        Tick();
+    }
+    ASSERT_EQ(inkSeen.size(), 5u);
+    EXPECT_EQ(inkSeen[0], 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    std::ofstream(scratch / "eclipsetiming.txt") << "ECLIPSE TIMING\r\nsecond line\n\nfourth line\n";
+    inkSeen.clear();
+    {
+        DialogScript script(steps);
+        Press(27);
+    }
+    ASSERT_EQ(inkSeen.size(), 5u);
+    EXPECT_GT(inkSeen[0], 100) << "the page's text is on the screen while the first question is asked";
+    EXPECT_EQ(inkSeen[4], inkSeen[0]) << "and stays while the others are asked";
+    EXPECT_EQ(Screen().Pixel(10, 10), BlackColour) << "the set-up blanks the page afterwards";
+}
+
+TEST_F(SimulationRun, AStepErasesTheLastDisksAndDrawsTheNextFrame)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    // Near a quarter period the stars move fastest across the sky, some 5 pixels a step.
+    for (int step = 1; step < 22; ++step) Tick();
+    std::vector<std::pair<int, int>> litBefore;
+    for (int y = 0; y < 412; ++y)
+        for (int x = 0; x < 1600; ++x)
+            if (Screen().Pixel(x, y) != BlackColour) litBefore.push_back({x, y});
+    ASSERT_GT(litBefore.size(), 10000u);
+
+    Tick();
+    EXPECT_DOUBLE_EQ(StarAngle, 23 * 2 * Pi / 90);
+    EXPECT_NEAR(PlanetAngle, Pi + 23 * 0.02 * Pi / 90, 1e-12);
+    EXPECT_NEAR(Phase, 23.0 / 90, 1e-12);
+    // Edge-on, every disk stays on the middle row.
+    for (const DrawnDisk& disk : DrawnDisks) EXPECT_EQ(disk.Y, 206);
+    auto inNewDisk = [&](int x, int y) {
+        for (const DrawnDisk& d : DrawnDisks)
+            if (std::hypot(x + 0.5 - d.X, y + 0.5 - d.Y) <= d.Radius + 1) return true;
+        return false;
+    };
+    int erased = 0;
+    for (const auto& [x, y] : litBefore) {
+        if (inNewDisk(x, y) || (x == 800 && y == 206)) continue;
+        EXPECT_EQ(Screen().Pixel(x, y), BlackColour) << x << "," << y;
+        ++erased;
+    }
+    EXPECT_GT(erased, 100);
+}
+
+TEST_F(SimulationRun, AFullPeriodDrawsTheLightCurveWithItsEclipsesAtTheRightPhases)
+{
+    AcceptDefaults();
+    for (int step = 1; step < 90; ++step) Tick();
+    EXPECT_NEAR(Simulation::Phase, 1.0, 1e-12);
+
+    // Strip rows 416..506; brightness B lies on row 416 + 90 (1 - B / TotalFlux).
+    auto deepestWhiteRow = [this](int left, int right) {
+        int deepest = -1;
+        for (int x = left; x < right; ++x)
+            for (int y = 416; y <= 506; ++y)
+                if (Screen().Pixel(x, y) == WhiteColour) deepest = std::max(deepest, y);
+        return deepest;
+    };
+    EXPECT_EQ(deepestWhiteRow(0, 800), 498) << "star 1 hidden: Star2Flux, 9.1 % of the light";
+    EXPECT_EQ(deepestWhiteRow(590, 611), 498) << "the deep eclipse at phase 0.75";
+    EXPECT_EQ(deepestWhiteRow(190, 211), 418) << "the shallow one at phase 0.25, star 1 in front";
+    EXPECT_EQ(deepestWhiteRow(380, 420), 416) << "out of eclipse at phase 0.5";
+    // Left of column 17 the period plot has been drawn over the curve's top row since.
+    for (int x = 17; x < 795; ++x) EXPECT_GE(deepestWhiteRow(x, x + 1), 416) << "the curve is unbroken at " << x;
+    EXPECT_EQ(deepestWhiteRow(805, 1600), -1) << "nothing yet beyond phase 1";
+}
+
+TEST_F(SimulationRun, ThePeriodPlotFollowsThePlanetOverFiftyPeriods)
+{
+    AcceptDefaults();
+    Simulation::StepDelay = -1;  // no waiting: 4500 steps
+    for (int step = 1; step < 4500; ++step) Tick();
+    EXPECT_NEAR(Simulation::TotalTime, 50, 1e-9);
+    // Abscissa TotalTime / 50 of the strip's width, ordinate (0.5 - 0.5 cos(planet angle)) x TotalFlux:
+    // from the top at the start through the middle after 25 periods to the bottom after 50.
+    auto redRows = [this](int x) {
+        std::vector<int> rows;
+        for (int y = 416; y <= 506; ++y)
+            if (Screen().Pixel(x, y) == LightRedColour) rows.push_back(y);
+        return rows;
+    };
+    const auto early = redRows(100);
+    ASSERT_FALSE(early.empty());
+    EXPECT_NEAR(early.front(), 419, 1);
+    const auto middle = redRows(400);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_NEAR(middle.front(), 461, 1);
+    const auto late = redRows(798);
+    ASSERT_FALSE(late.empty());
+    EXPECT_NEAR(late.back(), 506, 1);
+    EXPECT_TRUE(redRows(810).empty());
+}
+
+TEST_F(SimulationRun, CursorKeysChangeTheSpeedAndTheInclination)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    StepDelay = 32;
+    std::vector<std::int32_t> delays;
+    for (int i = 0; i < 6; ++i) {
+        Key(Qt::Key_Right);
+        Tick();
+        delays.push_back(StepDelay);
+    }
+    EXPECT_EQ(delays, (std::vector<std::int32_t>{16, 8, 4, 2, 1, 1}));
+    Key(Qt::Key_Left);
+    Tick();
+    Key(Qt::Key_Left);
+    Tick();
+    EXPECT_EQ(StepDelay, 4);
+    StepDelay = 3;
+    ActOnKey(KeyFaster);
+    EXPECT_EQ(StepDelay, 1);
+    StepDelay = 1 << 30;
+    ActOnKey(KeySlower);
+    EXPECT_EQ(StepDelay, 1 << 30) << "doubling stops before leaving the 32-bit range";
+    StepDelay = 1;
+
+    EXPECT_EQ(CountInRect(WhiteColour, 1499, 0, 1600, 2 * GraphKernel::CellHeight), 0)
+        << "nothing is shown before the first change of p";
+    Key(Qt::Key_Up);
+    Tick();
+    EXPECT_DOUBLE_EQ(EclipseParameter, -0.025);
+    EXPECT_DOUBLE_EQ(InclinationAngle, std::atan(-0.0125));
+    EXPECT_DOUBLE_EQ(ViewMatrix.M[1][2], -std::sin(std::atan(-0.0125)));
+    EXPECT_GT(CountInRect(WhiteColour, 1499, 0, 1600, 2 * GraphKernel::CellHeight), 20);
+    EXPECT_EQ(GraphKernel::FormatReal(EclipseParameter, 1.3), "-0.025");
+
+    Key(Qt::Key_Down);
+    Tick();
+    Key(Qt::Key_Down);
+    Tick();
+    EXPECT_DOUBLE_EQ(EclipseParameter, 0.025);
+    // Tilted by some 26 degrees the stars leave the middle row as they go round.
+    for (int i = 0; i < 40; ++i) {
+        Key(Qt::Key_Up);
+        Tick();
+    }
+    EXPECT_NEAR(EclipseParameter, -0.975, 1e-12);
+    int farthest = 0;
+    for (int step = 0; step < 45; ++step) {
+        Tick();
+        for (const DrawnDisk& disk : DrawnDisks) farthest = std::max(farthest, std::abs(disk.Y - 206));
+    }
+    EXPECT_GT(farthest, 20);
+}
+
+TEST_F(SimulationRun, PauseAndSingleStepGateTheSteps)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    Press('p');
+    const double afterPause = StarAngle;
+    EXPECT_GT(afterPause, 0) << "the tick that pauses still steps";
+    Tick();
+    Tick();
+    EXPECT_EQ(StarAngle, afterPause);
+    Press('s');
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(PictureCount, 0) << "the key that ends a pause does nothing else";
+    EXPECT_GT(StarAngle, afterPause) << "the same tick goes on to step";
+
+    Press('e');
+    EXPECT_TRUE(SingleStep);
+    const double single = StarAngle;
+    Tick();
+    EXPECT_EQ(StarAngle, single) << "no key, no step";
+    Press('x');
+    EXPECT_DOUBLE_EQ(StarAngle, single + 2 * Pi / 90) << "any key makes one step";
+    Press('e');
+    EXPECT_FALSE(SingleStep);
+    EXPECT_DOUBLE_EQ(StarAngle, single + 4 * Pi / 90);
+
+    // Upper-case letters have no command.
+    for (char c : std::string("EFLPS")) Press(c);
+    EXPECT_FALSE(SingleStep);
+    EXPECT_FALSE(FilmMode);
+    EXPECT_FALSE(Paused);
+    EXPECT_EQ(PictureCount, 0);
+    EXPECT_TRUE(fs::is_empty(scratch));
+}
+
+TEST_F(SimulationRun, ClearingThePlotsBlanksTheStripAndTheCurvesGoOnFromTheirEnds)
+{
+    AcceptDefaults();
+    for (int step = 0; step < 30; ++step) Tick();
+    ASSERT_GT(CountInRect(WhiteColour, 0, 416, 1600, 507), 200);
+    const std::int32_t penX = WorldCoords::PenX, penY = WorldCoords::PenY;
+    Press('l');
+    // The plots' new segments start at their old ends; everything else in the strip is black.
+    const int white = CountInRect(WhiteColour, 0, 416, 1600, 511);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(white, CountInRect(WhiteColour, penX, 416, penX + 12, 511));
+    EXPECT_EQ(Screen().Pixel(penX, penY), WhiteColour);
+    const int red = CountInRect(LightRedColour, 0, 416, 1600, 511);
+    EXPECT_EQ(red, CountInRect(LightRedColour, 0, 416, 3, 511));
+}
+
+TEST_F(SimulationRun, PicturesAndFilmFramesShareOneCounterAndNeverReplaceAFile)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    Press('f');
+    Tick();
+    Tick();
+    Press('f');
+    for (int step = 0; step < 5; ++step) Tick();
+    // The picture shows the screen as the last step left it, before this tick's step.
+    std::vector<TColor> before;
+    for (int y = 0; y <= 511; ++y)
+        for (int x = 0; x < 1600; ++x) before.push_back(Screen().Pixel(x, y));
+    Press('s');
+    for (const char* name : {"eclipsetimingF001.bmp", "eclipsetimingF002.bmp", "eclipsetimingF003.bmp",
+                             "eclipsetiming04.bmp"})
+        EXPECT_TRUE(fs::exists(scratch / name)) << name;
+    EXPECT_EQ(PictureCount, 4);
+    Platform::Bitmap picture;
+    picture.LoadFromFile((scratch / "eclipsetiming04.bmp").string());
+    ASSERT_EQ(picture.Width(), 1600);
+    ASSERT_EQ(picture.Height(), 512);
+    int differing = 0;
+    for (int y = 0; y <= 511; ++y)
+        for (int x = 0; x < 1600; ++x) differing += picture.canvas().Pixel(x, y) != before[y * 1600 + x];
+    EXPECT_EQ(differing, 0);
+
+    // A file already there is skipped, not replaced, and the numbering goes on after Esc.
+    std::ofstream(scratch / "eclipsetiming05.bmp") << "an earlier run's picture";
+    {
+        std::vector<Step> accept(5, [](TEingabeDialog&) { PressEnter(); });
+        DialogScript script(accept);
+        Press(27);
+    }
+    StepDelay = 1;
+    Press('s');
+    EXPECT_EQ(PictureCount, 6);
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetiming06.bmp"));
+    std::ifstream kept(scratch / "eclipsetiming05.bmp");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "an earlier run's picture");
+
+    PictureCount = 99;
+    Press('s');
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetiming100.bmp"));
+    EXPECT_EQ(FilmFrameName("eclipsetiming", 7), "eclipsetimingF007.bmp");
+    EXPECT_EQ(FilmFrameName("eclipsetiming", 1000), "eclipsetimingF1000.bmp");
+    EXPECT_EQ(PictureName("eclipsetiming", 9), "eclipsetiming09.bmp");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SimulationRun, AFailedSaveIsReportedOnceAndTheProgramGoesOn)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    // A working directory that has gone away: no file can be written there, not even by root.
+    const fs::path doomed = scratch / "doomed";
+    fs::create_directory(doomed);
+    fs::current_path(doomed);
+    fs::remove(doomed);
+
+    Press('f');
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(FilmMode) << "film mode stops so that errors do not pile up";
+    EXPECT_EQ(PictureCount, 1);
+    for (int step = 0; step < 5; ++step) Tick();
+    EXPECT_EQ(errors.size(), 1u);
+
+    const double angle = StarAngle;
+    Press('s');
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(PictureCount, 2);
+    EXPECT_EQ(StarAngle, angle) << "the failed save skips the step of that tick";
+    Tick();
+    EXPECT_GT(StarAngle, angle);
+    fs::current_path(scratch);
+}
+
+TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
+{
+    const auto asked = AnswerWith({"0", "2", "-1", "0,5", "0", "nan", "100", "abc", "1", "0", "-5", "30"});
+    ASSERT_EQ(asked.size(), 12u);
+    const std::vector<std::string> offered = {"0.5", "0", "1.0", "-1", "10", "0", "nan", "0", "abc", "90", "0", "-5"};
+    for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(asked[i].proposal, offered[i]) << i;
+    EXPECT_EQ(asked[1].prompt, asked[0].prompt);
+    EXPECT_EQ(asked[3].prompt, "Ratio of masses m1/m2");
+    using namespace Simulation;
+    EXPECT_EQ(RadiusRatio, 2) << "a star 1 larger than star 2 is accepted";
+    EXPECT_EQ(Star1PixelRadius, 145);
+    EXPECT_EQ(MassRatio, 0.5);
+    EXPECT_EQ(FluxRatio, 100);
+    EXPECT_EQ(EclipseParameter, 1);
+    EXPECT_EQ(StepsPerPeriod, 30);
+    EXPECT_TRUE(FensterGraf::Initialized);
+    for (double v : {0.0, -1.0, double(INFINITY), double(NAN)}) EXPECT_FALSE(AcceptableRatio(v)) << v;
+    EXPECT_TRUE(AcceptableRatio(1e-9));
+    EXPECT_FALSE(AcceptableEclipseParameter(NAN));
+    EXPECT_TRUE(AcceptableEclipseParameter(-3));
+    EXPECT_FALSE(AcceptableStepsPerPeriod(0));
+    EXPECT_TRUE(AcceptableStepsPerPeriod(1));
+
+    // After Esc the answers last accepted are proposed, commas and all.
+    StepDelay = 1;
+    const auto again = AnswerWith({"", "", "", "", ""}, [](SimulationRun& run) { run.Press(27); });
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(again[0].proposal, "2");
+    EXPECT_EQ(again[1].proposal, "0,5");
+    EXPECT_EQ(again[2].proposal, "100");
+    EXPECT_EQ(again[3].proposal, "1");
+    EXPECT_EQ(again[4].proposal, "30");
+    EXPECT_EQ(StepDelay, 1) << "the delay is kept across a new input";
+}
+
+TEST_F(SimulationRun, EscWhileTheMainWindowIsNotActiveIsTriedAgainLater)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    QWidget other;
+    other.setGeometry(100, 100, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window->isActiveWindow());
+
+    FensterGraf::KeyBuffer.push_back(27);
+    Tick();
+    EXPECT_TRUE(Aborted);
+    const double angle = StarAngle;
+    Tick();
+    Tick();
+    EXPECT_EQ(StarAngle, angle) << "nothing moves while the new input waits";
+
+    other.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    AnswerWith({"", "", "", "", ""});
+    EXPECT_FALSE(Aborted);
+    EXPECT_DOUBLE_EQ(StarAngle, 2 * Pi / 90) << "the retried input set the scene up anew, and its tick stepped";
+}
+
+}  // namespace

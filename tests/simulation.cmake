@@ -2,3 +2,8 @@ add_test(NAME program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(program_xvfb PROPERTIES TIMEOUT 180)
 eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
+
+# Installed, the program and its help page lie side by side and it runs from any directory.
+add_test(NAME installed_program_xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh)
+set_tests_properties(installed_program_xvfb PROPERTIES TIMEOUT 180)

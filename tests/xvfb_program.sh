@@ -12,6 +12,11 @@ window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
 dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1; }
+for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
+# The help page, read from beside the executable, stands in the top left corner behind the first question.
+import -window root "$scratch/.help.png"
+help_ink=$(convert "$scratch/.help.png" -crop 600x300+0+0 -format '%[fx:mean<0.99]' info:)
+[ "$help_ink" = "1" ] || { echo "no help page on the screen"; exit 1; }
 for answer in 1 2 3 4 5; do
   for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
   dialog=$(dialog_up)

@@ -1,5 +1,6 @@
 // The cost of the star pair's brightness per call and of one frame of the orbit scene at 1600 x 1024.
 // Run with --benchmark_repetitions for medians; every benchmark here repeats nine times by itself.
+#include "DefaultScene.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "Photometry.h"
@@ -99,20 +100,7 @@ void BM_DrawFrame(benchmark::State& state)
     FensterGraf::Palette.Reset();
     GraphKernel::InitPalette();
     WorldCoords::Startup();
-    SetDefaultStars();
-    MassRatio = 1;
-    Star1PixelRadius = 36;
-    Star2PixelRadius = 72;
-    PlanetPixelRadius = 4;
-    Star1Colour = GraphKernel::White;
-    Star2Colour = GraphKernel::LightRed;
-    PlanetColour = GraphKernel::LightBlue;
-    InclinationAngle = 0;
-    Mathe::RotationX(ViewMatrix, InclinationAngle);
-    Phase = TotalTime = PrevPhase = PrevTotalTime = 0;
-    PrevInfluence = -1;
-    StarAngle = 0;
-    PlanetAngle = Pi;
+    DefaultScene::SetUp();
 
     constexpr double timeStep = 1.0 / 90;
     for (auto _ : state) {

@@ -56,6 +56,18 @@ int DigitValue(char c, int base)
     return -1;
 }
 
+// Leading blanks, then an optional sign. False when the text ends there, before any number.
+bool ReadBlanksAndSign(const std::string& text, std::size_t& i, bool& negative)
+{
+    while (i < text.size() && text[i] == ' ') ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return i < text.size();
+}
+
 std::string RightAligned(std::string digits, std::int64_t width)
 {
     width = std::min(width, MaxFieldWidth);
@@ -96,13 +108,8 @@ void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& er
     value = 0;
     const std::size_t length = text.size();
     std::size_t i = 0;
-    while (i < length && text[i] == ' ') ++i;
     bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == length) {
+    if (!ReadBlanksAndSign(text, i, negative)) {
         errorPos = PositionOf(length);
         return;
     }
@@ -146,13 +153,8 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
     value = 0;
     const std::size_t length = text.size();
     std::size_t i = 0;
-    while (i < length && text[i] == ' ') ++i;
     bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == length) {
+    if (!ReadBlanksAndSign(text, i, negative)) {
         errorPos = PositionOf(length);
         return;
     }

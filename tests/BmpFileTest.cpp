@@ -654,18 +654,15 @@ ChildResult RunInChild(const std::function<int(int pipeFd)>& body)
     return result;
 }
 
-TEST(BmpSaving, ARefusedSaveInAReadOnlyDirectoryLeavesTheOldFileAndNothingElse)
+// Saves a size x size bitmap under path in a child process that is first prepared (false: it could not
+// be); status 0 and the error's text when the save failed as it should, 1 when it succeeded, 3 when the
+// preparation failed.
+ChildResult SaveInChild(const std::string& path, int size, const std::function<bool()>& prepare)
 {
-    TempDir dir;
-    const std::string path = dir.File("picture.bmp");
-    WriteBytes(path, {'o', 'l', 'd'});
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    // The superuser ignores permissions: the save runs in a child that has given them up.
-    const ChildResult child = RunInChild([&](int out) {
-        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) return 3;
+    return RunInChild([&](int out) {
+        if (!prepare()) return 3;
         Bitmap bitmap;
-        bitmap.SetSize(4, 4);
+        bitmap.SetSize(size, size);
         try {
             bitmap.SaveToFile(path);
         } catch (const FileError& error) {
@@ -675,6 +672,18 @@ TEST(BmpSaving, ARefusedSaveInAReadOnlyDirectoryLeavesTheOldFileAndNothingElse)
         }
         return 1;
     });
+}
+
+TEST(BmpSaving, ARefusedSaveInAReadOnlyDirectoryLeavesTheOldFileAndNothingElse)
+{
+    TempDir dir;
+    const std::string path = dir.File("picture.bmp");
+    WriteBytes(path, {'o', 'l', 'd'});
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The superuser ignores permissions: the save runs in a child that has given them up.
+    const ChildResult child =
+        SaveInChild(path, 4, [] { return geteuid() != 0 || setresuid(65534, 65534, 65534) == 0; });
     ASSERT_EQ(child.status, 0) << "the save did not fail: " << child.message;
     EXPECT_NE(child.message.find(std::strerror(EACCES)), std::string::npos) << child.message;
     EXPECT_NE(child.message.find(path), std::string::npos) << child.message;
@@ -688,20 +697,10 @@ TEST(BmpSaving, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile)
     const std::string path = dir.File("picture.bmp");
     WriteBytes(path, {'o', 'l', 'd'});
     // A file size limit stands in for a full disk: the write fails after the first kilobyte.
-    const ChildResult child = RunInChild([&](int out) {
+    const ChildResult child = SaveInChild(path, 100, [] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1024, 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-        Bitmap bitmap;
-        bitmap.SetSize(100, 100);
-        try {
-            bitmap.SaveToFile(path);
-        } catch (const FileError& error) {
-            const ssize_t ignored = write(out, error.what(), std::strlen(error.what()));
-            (void)ignored;
-            return 0;
-        }
-        return 1;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
     ASSERT_EQ(child.status, 0) << "the save did not fail: " << child.message;
     EXPECT_NE(child.message.find(std::strerror(EFBIG)), std::string::npos) << child.message;

@@ -2,6 +2,7 @@
 // which body covers which, the centre mark, and the segments added to the two plots.
 #include "FensterGraf.h"
 #include "GraphKernel.h"
+#include "DefaultScene.h"
 #include "Photometry.h"
 #include "PixelAsserts.h"
 #include "SceneDrawing.h"
@@ -56,36 +57,12 @@ protected:
         canvas->SetPixel(0, 0, BlackPixel);
         WorldCoords::Startup();
 
-        // What the set-up makes of the proposed answers (0.5, 1.0, 10, 0, 90) on this client area.
-        RadiusRatio = 0.5;
-        MassRatio = 1;
-        FluxRatio = 10;
-        Star1Radius = 0.25;
-        SetUpPhotometry();
-        Star1PixelRadius = 36;
-        Star2PixelRadius = 72;
-        PlanetPixelRadius = 4;
-        Star1Colour = GraphKernel::White;
-        Star2Colour = GraphKernel::LightRed;
-        PlanetColour = GraphKernel::LightBlue;
-        SetEclipseParameter(0);
-        Phase = 0;
-        TotalTime = 0;
-        PrevPhase = 0;
-        PrevTotalTime = 0;
-        PrevInfluence = -1;
-        PlanetInfluence = 0;
-        DrawnDisks = {};
+        DefaultScene::SetUp();
     }
 
     void TearDown() override { GraphKernel::DrawingCanvas = nullptr; }
 
-    static void SetEclipseParameter(double p)
-    {
-        EclipseParameter = p;
-        InclinationAngle = std::atan(p * 0.5 / 1);
-        Mathe::RotationX(ViewMatrix, InclinationAngle);
-    }
+    static void SetEclipseParameter(double p) { DefaultScene::SetEclipseParameter(p); }
 
     // Pixels of colour within rows top..bottom, as (x, y) pairs.
     std::vector<std::array<int, 2>> PixelsOf(TColor colour, int top, int bottom) const

@@ -5,9 +5,7 @@
 program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
-cd "$scratch"
-"$program" &
-program_pid=$!
+start_program "$program"
 window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
@@ -16,11 +14,11 @@ for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
 # The help page, read from beside the executable, stands in the top left corner behind the first question.
 import -window root "$scratch/.help.png"
 help_ink=$(convert "$scratch/.help.png" -crop 600x300+0+0 -format '%[fx:mean<0.99]' info:)
-[ "$help_ink" = "1" ] || { echo "no help page on the screen"; exit 1; }
+[ "$help_ink" = "1" ] || fail "no help page on the screen"
 for answer in 1 2 3 4 5; do
   for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
   dialog=$(dialog_up)
-  [ -n "$dialog" ] || { echo "no dialog for answer $answer"; exit 1; }
+  [ -n "$dialog" ] || fail "no dialog for answer $answer"
   xdotool windowfocus "$dialog"
   xdotool key Return
   # The same dialog window serves every question: give it time to close and open again.
@@ -30,25 +28,20 @@ done
 sleep 1
 xdotool windowfocus "$window"
 xdotool key s
-for _ in $(seq 100); do [ -f eclipsetiming01.bmp ] && break; sleep 0.1; done
-[ -f eclipsetiming01.bmp ] || { echo "no picture saved"; ls -la; exit 1; }
-size=$(identify -format '%w x %h' eclipsetiming01.bmp)
-[ "$size" = "1600 x 512" ] || { echo "picture is $size"; exit 1; }
+for _ in $(seq 100); do [ -f "$scratch/eclipsetiming01.bmp" ] && break; sleep 0.1; done
+[ -f "$scratch/eclipsetiming01.bmp" ] || fail "no picture saved"
+size=$(identify -format '%w x %h' "$scratch/eclipsetiming01.bmp")
+[ "$size" = "1600 x 512" ] || fail "picture is $size"
 
 # Edge-on (p = 0) every disk sits on row 206; the stars' centres stay within 73 pixels of column 800.
-row=$(convert eclipsetiming01.bmp -crop 1600x1+0+206 -depth 8 txt:- | tail -n +2)
+row=$(convert "$scratch/eclipsetiming01.bmp" -crop 1600x1+0+206 -depth 8 txt:- | tail -n +2)
 white=$(grep -c '#FFFFFF' <<<"$row" || true)
 star2=$(grep -c '#B91D1D' <<<"$row" || true)
 echo "row 206: $white white pixels (star 1), $star2 pixels of star 2's colour"
-[ "$white" -ge 1 ] && [ "$star2" -ge 1 ] || { echo "the stars are not on row 206"; exit 1; }
+[ "$white" -ge 1 ] && [ "$star2" -ge 1 ] || fail "the stars are not on row 206"
 outside=$(awk -F'[,:]' '/#FFFFFF|#B91D1D/ { if ($1 < 800 - 73 - 72 || $1 > 800 + 73 + 72) print $1 }' <<<"$row" | head -n1)
-[ -z "$outside" ] || { echo "a star pixel lies at column $outside"; exit 1; }
+[ -z "$outside" ] || fail "a star pixel lies at column $outside"
 
 xdotool key ctrl+c
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && { echo "Ctrl+C did not end the program"; exit 1; }
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+expect_exit_zero Ctrl+C
 echo "program test passed"

@@ -5,16 +5,14 @@
 program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
-cd "$scratch"
-"$program" &
-program_pid=$!
+start_program "$program"
 window=$(wait_for_window '^eclipsetiming$')
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Position: 0,0' <<<"$geometry"
 grep -q 'Geometry: 1600x1024' <<<"$geometry"
 pixel=$(screen_pixel 3 1020)
-[[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] || { echo "pixel (3, 1020) is $pixel"; exit 1; }
+[[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] || fail "pixel (3, 1020) is $pixel"
 
 xdotool mousemove 800 300
 dialog=
@@ -23,13 +21,8 @@ for _ in $(seq 100); do
   [ -n "$dialog" ] && break
   sleep 0.1
 done
-[ -n "$dialog" ] || { echo "the first question did not appear"; exit 1; }
+[ -n "$dialog" ] || fail "the first question did not appear"
 xdotool windowfocus "$dialog"
 xdotool key Escape
-status=0
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && { echo "Escape did not end the program"; exit 1; }
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+expect_exit_zero Escape
 echo "window smoke test passed"

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +53,11 @@ void ReportError(const std::string& message)
         Reporter()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                          QString::fromLocal8Bit(message.c_str()));
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox::critical(owner, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
+    // Without a window manager nothing hands the activation back when the box closes; the program's
+    // window would stay inactive and deaf to what waits for it to be active.
+    if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 
 void SetErrorReporter(std::function<void(const std::string&)> reporter)

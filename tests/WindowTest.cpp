@@ -146,6 +146,26 @@ TEST_F(Window, AnErrorEscapingTheStepIsReportedAndTheNextTickStepsAgain)
     EXPECT_EQ(Ticks, 2);
 }
 
+TEST_F(Window, TheErrorBoxHandsTheActivationBackWhenItCloses)
+{
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    bool boxSeen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxSeen = true;
+            EXPECT_FALSE(window->isActiveWindow());
+            box->close();
+        }
+    });
+    closer.start(5);
+    Platform::ReportError("cannot write picture.bmp");
+    closer.stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
 TEST_F(Window, MouseButtonsAreRecordedAsTheFrameworkCountsThem)
 {
     window->ShowOnScreen();

@@ -12,7 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Run by hand as well as by CTest: the same 1600 x 1024 offscreen screen.
+    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     std::string runtime = (std::filesystem::temp_directory_path() / "eclipsetiming-test-XXXXXX").string();
     if (mkdtemp(runtime.data()) != nullptr) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

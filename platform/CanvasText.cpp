@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Platform {
 
 const QFont& Canvas::QtFont()
@@ -44,21 +46,26 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text)
     const QFontMetrics& metrics = Metrics();
     const std::int64_t w = metrics.horizontalAdvance(unicode);
     const std::int64_t h = metrics.height();
-    const PixelRect box{x, y, x + w, y + h};
-    const PixelRect visible = Clip(box);
+    // Glyphs are not cut at the text's box: accents over capitals and some overhangs reach beyond it.
+    const QRect glyphs = metrics.boundingRect(unicode);
+    const PixelRect inked{std::min<std::int64_t>(x, x + glyphs.left()),
+                          std::min<std::int64_t>(y, y + metrics.ascent() + glyphs.top()),
+                          std::max<std::int64_t>(x + w, x + glyphs.right() + 1),
+                          std::max<std::int64_t>(y + h, y + metrics.ascent() + glyphs.bottom() + 1)};
+    const PixelRect visible = Clip(inked);
     if (visible.IsEmpty()) return;
-    if (brush.Style == BrushStyle::Solid) {
+    const PixelRect background = Clip({x, y, x + w, y + h});
+    if (brush.Style == BrushStyle::Solid && !background.IsEmpty()) {
         const std::uint32_t word = ToSurfaceWord(brush.Color);
-        for (std::int64_t row = visible.Top; row < visible.Bottom; ++row) FillSpan(row, visible.Left, visible.Right, word);
+        for (std::int64_t row = background.Top; row < background.Bottom; ++row)
+            FillSpan(row, background.Left, background.Right, word);
     }
     {
         QPainter painter(&image_);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setClipRect(QRect(int(visible.Left), int(visible.Top), int(visible.Right - visible.Left),
-                                  int(visible.Bottom - visible.Top)));
         painter.setFont(QtFont());
         painter.setPen(QColor::fromRgb(ToSurfaceWord(font.Color)));
-        // The box reaches the surface, so its corner lies within a text's extent of it and fits an int.
+        // The inked area reaches the surface, so its corner lies within a text's extent of it and fits an int.
         painter.drawText(QPoint(int(x), int(y) + metrics.ascent()), unicode);
     }
     MarkChanged(visible);

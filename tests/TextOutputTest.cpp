@@ -142,6 +142,31 @@ TEST_F(TextOutput, ABackgroundFillsTheWholeTextBoxWhileNoneKeepsThePixelsBetween
     }
 }
 
+// Accents over capitals rise above the font's height; they are drawn, not cut at the text's box, and the
+// window is told about them.
+TEST_F(TextOutput, GlyphsReachingBeyondTheTextBoxAreDrawnWhole)
+{
+    SetTextBackground(-1);
+    const std::string capitals = "\xC9\xC0\xC2\xD1";  // Windows-1252 E acute, A grave, A circumflex, N tilde
+    const int h = canvas->TextHeight(capitals);
+    canvas->TakeChangedRects();
+    TextOutXY(20, 60, capitals, Red);
+    int above = 0;
+    for (int y = 0; y < 60 - h; ++y)
+        for (int x = 0; x < Width; ++x) above += canvas->Pixel(x, y) == Palette[Red];
+    EXPECT_GT(above, 0) << "the accents stand above the box's top row " << 60 - h;
+    bool covered = true;
+    const auto changed = canvas->TakeChangedRects();
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            if (canvas->Pixel(x, y) != Palette[Red]) continue;
+            bool inside = false;
+            for (const PixelRect& r : changed) inside = inside || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
+            covered = covered && inside;
+        }
+    EXPECT_TRUE(covered) << "every inked pixel lies in a changed rectangle";
+}
+
 TEST_F(TextOutput, TheBrushIsRestoredAndTheFontKeepsTheTextColour)
 {
     struct Case {

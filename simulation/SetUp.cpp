@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace Simulation {
 
@@ -36,10 +37,10 @@ void Ask(Read read, const std::string& prompt, std::string& text, Value& value, 
 
 void AskParameters()
 {
-    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, RadiusRatio, AcceptableRatio);
+    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, RadiusRatio, AcceptableRadiusRatio);
     Star1Radius = 0.5 * RadiusRatio;
     Ask(ReadReal, MassRatioPrompt, MassRatioText, MassRatio, AcceptableRatio);
-    Ask(ReadReal, FluxRatioPrompt, FluxRatioText, FluxRatio, AcceptableRatio);
+    Ask(ReadReal, FluxRatioPrompt, FluxRatioText, FluxRatio, AcceptableFluxRatio);
     Ask(ReadReal, ParameterPrompt, ParameterText, EclipseParameter, AcceptableEclipseParameter);
     Ask(ReadInteger, StepsPrompt, StepsText, StepsPerPeriod, AcceptableStepsPerPeriod);
     TimeStep = 1.0 / StepsPerPeriod;
@@ -67,6 +68,25 @@ void WriteLegends()
 bool AcceptableRatio(double value)
 {
     return std::isfinite(value) && value > 0;
+}
+
+// A positive amount of light, or of area, that a double holds with full precision.
+static bool UsableQuantity(double value)
+{
+    return std::isfinite(value) && value >= std::numeric_limits<double>::min();
+}
+
+bool AcceptableRadiusRatio(double value)
+{
+    const double radius = 0.5 * value;
+    return AcceptableRatio(value) && UsableQuantity(Pi * radius * radius);
+}
+
+bool AcceptableFluxRatio(double value)
+{
+    const double star1Flux = Pi * Star1Radius * Star1Radius;
+    const double star2Flux = star1Flux / value;
+    return AcceptableRatio(value) && UsableQuantity(star2Flux) && UsableQuantity(star1Flux + star2Flux);
 }
 
 bool AcceptableEclipseParameter(double value)

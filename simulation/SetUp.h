@@ -19,8 +19,12 @@ void ShowHelpPage();
 void SetUpScene();
 
 // The answers that break the model are refused at the prompt: ratios must be finite and above 0, the
-// eclipse parameter finite, and a period needs at least one step.
+// eclipse parameter finite, and a period needs at least one step. The radius ratio must also give star 1
+// a disk whose area a double can hold, and the flux ratio (with the radius ratio already given) fluxes
+// that neither vanish nor overflow, so that the brightness scale stays finite.
 bool AcceptableRatio(double value);
+bool AcceptableRadiusRatio(double value);
+bool AcceptableFluxRatio(double value);
 bool AcceptableEclipseParameter(double value);
 bool AcceptableStepsPerPeriod(std::int32_t value);
 

@@ -523,6 +523,12 @@ TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
     EXPECT_TRUE(FensterGraf::Initialized);
     for (double v : {0.0, -1.0, double(INFINITY), double(NAN)}) EXPECT_FALSE(AcceptableRatio(v)) << v;
     EXPECT_TRUE(AcceptableRatio(1e-9));
+    // Extremes whose disk area or fluxes a double cannot hold would make the brightness scale infinite.
+    for (double v : {1e200, 1e-200, 0.0}) EXPECT_FALSE(AcceptableRadiusRatio(v)) << v;
+    for (double v : {1e-6, 1e6, 3.0}) EXPECT_TRUE(AcceptableRadiusRatio(v)) << v;
+    Star1Radius = 0.25;
+    for (double v : {1e-310, 1e308, -1.0}) EXPECT_FALSE(AcceptableFluxRatio(v)) << v;
+    for (double v : {0.1, 1000.0, 1e-100}) EXPECT_TRUE(AcceptableFluxRatio(v)) << v;
     EXPECT_FALSE(AcceptableEclipseParameter(NAN));
     EXPECT_TRUE(AcceptableEclipseParameter(-3));
     EXPECT_FALSE(AcceptableStepsPerPeriod(0));

@@ -58,7 +58,6 @@ std::array<Body, 3> PaintingOrder(double a, double b, double c)
     return {PlanetBody, Star1Body, Star2Body};
 }
 
-// The band above the plots, with x from -5.5 to 5.5 and the same scale on both axes.
 // The strip of 90 rows below the scene: phase 0..2 across, brightness 0..TotalFlux upwards.
 void SetPlotWindow()
 {

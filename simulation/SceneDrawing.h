@@ -15,13 +15,13 @@ namespace Simulation {
 // plot strip and the plotting pen at the newest point of the brightness plot.
 void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle);
 
-// A filled ellipse with the bounding box (x - rx, y - ry) .. (x + rx, y + ry) in the brush colour that
-// SetFill left, without an outline; the canvas pen's colour and style are as before afterwards.
-// Any 32-bit values are safe, and only the rows on the surface cost time.
 // The orbit scene's band: columns 0..MaxX, rows 0..(MaxY div 2) - 100, world x from -5.5 to 5.5 and y
 // at the same scale, the origin in the middle of the band.
 void SetSceneWindow();
 
+// A filled ellipse with the bounding box (x - rx, y - ry) .. (x + rx, y + ry) in the brush colour that
+// SetFill left, without an outline; the canvas pen's colour and style are as before afterwards.
+// Any 32-bit values are safe, and only the rows on the surface cost time.
 void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry);
 
 }  // namespace Simulation

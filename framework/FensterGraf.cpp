@@ -123,6 +123,26 @@ void TGrundfenster::ShowChanges()
     }
 }
 
+TModalTicks::TModalTicks()
+{
+    TGrundfenster* window = Grundfenster;
+    if (window == nullptr || window->Timer() == nullptr || !window->Timer()->isActive()) return;
+    mainTimer_ = window->Timer();
+    standIn_.setTimerType(mainTimer_->timerType());
+    standIn_.setInterval(mainTimer_->interval());
+    QObject::connect(&standIn_, &QTimer::timeout, [] {
+        if (Grundfenster != nullptr) Grundfenster->OnTimer();
+    });
+    mainTimer_->stop();
+    standIn_.start();
+}
+
+TModalTicks::~TModalTicks()
+{
+    standIn_.stop();
+    if (mainTimer_ != nullptr) mainTimer_->start();
+}
+
 void TGrundfenster::OnTimer()
 {
     std::string wanted = GraphKernel::ProgramName;
@@ -134,7 +154,15 @@ void TGrundfenster::OnTimer()
             GraphKernel::StepProc();
         } catch (const std::exception& error) {
             ShowChanges();
-            Platform::ReportError(error.what());
+            // The ticks go on behind the message; an error they raise meanwhile is not stacked on top of
+            // the one the user is reading.
+            static bool reportOpen = false;
+            if (!reportOpen) {
+                reportOpen = true;
+                TModalTicks ticks;
+                Platform::ReportError(error.what());
+                reportOpen = false;
+            }
         }
     }
     ShowChanges();

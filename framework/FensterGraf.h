@@ -4,6 +4,8 @@
 
 #include "Canvas.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -73,6 +75,23 @@ private:
 };
 
 inline TGrundfenster* Grundfenster = nullptr;
+
+// Keeps the ticks coming while a modal window (the input dialog, an error box) is open. Qt does not fire
+// a timer again while its own handler is still running, and such windows are usually opened from inside
+// a tick; so, for as long as an object of this class lives, the main timer rests and a stand-in with the
+// same interval calls OnTimer. Either way exactly one timer ticks, whoever opened the window. Does
+// nothing when the main timer is not running.
+class TModalTicks {
+public:
+    TModalTicks();
+    ~TModalTicks();
+    TModalTicks(const TModalTicks&) = delete;
+    TModalTicks& operator=(const TModalTicks&) = delete;
+
+private:
+    QPointer<QTimer> mainTimer_;
+    QTimer standIn_;
+};
 
 // ---- Framework variables -----------------------------------------------------------------------------
 inline std::string KeyBuffer;            // the key queue, oldest code first, at most KeyBufferCapacity codes

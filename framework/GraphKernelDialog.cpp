@@ -10,12 +10,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace GraphKernel {
 
@@ -38,39 +37,6 @@ int WidgetPosition(std::int64_t pixels)
     return static_cast<int>(std::clamp<std::int64_t>(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
-// Qt does not fire a timer again while its own handler is still running, and the dialog is usually
-// opened from inside a tick of the main window's timer. So that ticks go on reaching StepProc while the
-// dialog is open, the main timer rests and a stand-in with the same interval calls OnTimer meanwhile;
-// either way exactly one timer ticks, whoever opened the dialog.
-class ModalTicks {
-public:
-    ModalTicks()
-    {
-        FensterGraf::TGrundfenster* window = FensterGraf::Grundfenster;
-        if (window == nullptr || window->Timer() == nullptr || !window->Timer()->isActive()) return;
-        mainTimer_ = window->Timer();
-        standIn_.setTimerType(mainTimer_->timerType());
-        standIn_.setInterval(mainTimer_->interval());
-        QObject::connect(&standIn_, &QTimer::timeout, [] {
-            if (FensterGraf::Grundfenster != nullptr) FensterGraf::Grundfenster->OnTimer();
-        });
-        mainTimer_->stop();
-        standIn_.start();
-    }
-    ~ModalTicks()
-    {
-        standIn_.stop();
-        if (mainTimer_ != nullptr) mainTimer_->start();
-    }
-    ModalTicks(const ModalTicks&) = delete;
-    ModalTicks& operator=(const ModalTicks&) = delete;
-
-private:
-    QPointer<QTimer> mainTimer_;
-    QTimer standIn_;
-};
-
-// The rectangle the dialog is centred over, in screen coordinates.
 QRect PlacementArea()
 {
     if (const FensterGraf::TGrundfenster* window = FensterGraf::Grundfenster) {
@@ -87,9 +53,11 @@ void InputString(const std::string& prompt, std::string& text)
     // The program creates the dialog at start; one that did not still gets a dialog rather than a crash.
     if (Eingabe::EingabeDialog == nullptr) new Eingabe::TEingabeDialog;
     Eingabe::TEingabeDialog& dialog = *Eingabe::EingabeDialog;
-    // One form cannot be shown twice at once: a prompt from a nested tick while it is open leaves text
-    // as it is.
-    if (dialog.isVisible()) return;
+    // One form cannot be shown twice at once. A prompt from a nested tick while it is open is an error
+    // of the program, reported like any other; returning quietly would leave a numeric prompt asking
+    // again and again without ever handling an event.
+    if (dialog.isVisible())
+        throw std::logic_error("The input dialog is already open: a second question cannot be asked now.");
 
     // 1. The hint; an empty one shows none.
     dialog.setToolTip(Platform::FromWindows1252(DialogHint));
@@ -142,7 +110,7 @@ void InputString(const std::string& prompt, std::string& text)
     dialog.setWindowTitle(GermanCaptions ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
     // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
     {
-        ModalTicks ticks;
+        FensterGraf::TModalTicks ticks;
         dialog.exec();
     }
     // 15.

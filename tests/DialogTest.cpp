@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -343,21 +344,29 @@ TEST_F(DialogTest, CaptionFollowsGermanCaptionsAndTheHintFollowsDialogHint)
     }
 }
 
-TEST_F(DialogTest, APromptFromANestedTickLeavesTheOpenDialogAlone)
+TEST_F(DialogTest, APromptWhileTheDialogIsOpenIsAnErrorAndLeavesTheOpenDialogAlone)
 {
     CreateMainWindow();
-    std::string nestedText = "n";
+    std::string nestedText = "abc";
     QString labelAfterwards;
+    bool refused = false;
     DialogScript script({[&](TEingabeDialog& shown) {
-        // What a tick without the program's guard would do while the dialog is open.
-        GraphKernel::InputString("Another prompt", nestedText);
+        // What a tick without the program's guard would do while the dialog is open; a numeric prompt
+        // with an unparsable text must not spin for ever.
+        double value = 0;
+        try {
+            WorldCoords::ReadReal("Another prompt", nestedText, value);
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
         labelAfterwards = shown.Label1->text();
         Type("5");
         PressEnter();
     }});
     std::string text = "0.5";
     GraphKernel::InputString("Radius", text);
-    EXPECT_EQ(nestedText, "n");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(nestedText, "abc");
     EXPECT_EQ(labelAfterwards, "Radius");
     EXPECT_EQ(text, "5");
     EXPECT_EQ(dialog->OuterWidth(), 344);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,6 +165,43 @@ TEST_F(Window, TheErrorBoxHandsTheActivationBackWhenItCloses)
     closer.stop();
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+TEST_F(Window, TicksGoOnWhileAnErrorIsShownAndFurtherErrorsAreNotStacked)
+{
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    GraphKernel::StepProc = [] {
+        ++Ticks;
+        throw std::runtime_error("the disk is full");
+    };
+    int boxes = 0, ticksAtShowing = -1, ticksWhileShown = -1;
+    QElapsedTimer shownFor;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) open += w->isVisible() && w->isModal();
+        boxes = std::max(boxes, open);
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        if (ticksAtShowing < 0) {
+            ticksAtShowing = Ticks;
+            shownFor.start();
+        }
+        // Closed after 20 ticks behind it, or after a second without them.
+        if (Ticks - ticksAtShowing > 20 || shownFor.elapsed() > 1000) {
+            ticksWhileShown = Ticks - ticksAtShowing;
+            box->close();
+        }
+    });
+    closer.start(2);
+    QTRY_VERIFY_WITH_TIMEOUT(ticksWhileShown >= 0, 5000);
+    closer.stop();
+    GraphKernel::StepProc = GraphKernel::EmptyProc;
+    EXPECT_GT(ticksWhileShown, 20);
+    EXPECT_EQ(boxes, 1) << "the errors of the ticks behind the box do not open boxes of their own";
+    QTest::qWait(20);
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
 }
 
 TEST_F(Window, MouseButtonsAreRecordedAsTheFrameworkCountsThem)

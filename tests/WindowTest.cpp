@@ -152,13 +152,17 @@ TEST_F(Window, TheErrorBoxHandsTheActivationBackWhenItCloses)
     window->ShowOnScreen();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     bool boxSeen = false;
+    QElapsedTimer waited;
+    waited.start();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            boxSeen = true;
-            EXPECT_FALSE(window->isActiveWindow());
-            box->close();
-        }
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        // Closed once it has taken the activation (or after two seconds, to fail rather than hang).
+        if (QApplication::activeWindow() != box && waited.elapsed() < 2000) return;
+        boxSeen = QApplication::activeWindow() == box;
+        EXPECT_FALSE(window->isActiveWindow());
+        box->close();
     });
     closer.start(5);
     Platform::ReportError("cannot write picture.bmp");

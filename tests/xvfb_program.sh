@@ -9,7 +9,7 @@ start_program "$program"
 window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
-dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1; }
+dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true; }
 for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
 # The help page, read from beside the executable, stands in the top left corner behind the first question.
 import -window root "$scratch/.help.png"
@@ -24,11 +24,23 @@ for answer in 1 2 3 4 5; do
   # The same dialog window serves every question: give it time to close and open again.
   sleep 0.5
 done
+# A Return struck in the moment between two questions can go astray; answer what is still open.
+for _ in $(seq 20); do
+  sleep 0.3
+  dialog=$(dialog_up)
+  [ -z "$dialog" ] && break
+  xdotool windowfocus "$dialog"
+  xdotool key Return
+done
+[ -z "$(dialog_up)" ] || fail "the questions never ended"
 
 sleep 1
-xdotool windowfocus "$window"
-xdotool key s
-for _ in $(seq 100); do [ -f "$scratch/eclipsetiming01.bmp" ] && break; sleep 0.1; done
+for _ in 1 2 3; do
+  xdotool windowfocus "$window"
+  xdotool key s
+  for _ in $(seq 30); do [ -f "$scratch/eclipsetiming01.bmp" ] && break; sleep 0.1; done
+  [ -f "$scratch/eclipsetiming01.bmp" ] && break
+done
 [ -f "$scratch/eclipsetiming01.bmp" ] || fail "no picture saved"
 size=$(identify -format '%w x %h' "$scratch/eclipsetiming01.bmp")
 [ "$size" = "1600 x 512" ] || fail "picture is $size"

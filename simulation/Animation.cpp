@@ -35,14 +35,14 @@ bool NameTaken(const std::string& name)
 template <typename NameOf>
 void SaveUpperHalf(NameOf nameOf)
 {
-    std::string name;
-    do {
-        if (PictureCount == std::numeric_limits<std::int32_t>::max())
-            throw Platform::FileError("No free picture number is left in this directory.");
-        ++PictureCount;
-        name = nameOf(PicturePrefix, PictureCount);
-    } while (NameTaken(name));
     try {
+        std::string name;
+        do {
+            if (PictureCount == std::numeric_limits<std::int32_t>::max())
+                throw Platform::FileError("No free picture number is left in this directory.");
+            ++PictureCount;
+            name = nameOf(PicturePrefix, PictureCount);
+        } while (NameTaken(name));
         ImageSave::SaveImage(name, 0, 0, MaxX(), MaxY() / 2);
     } catch (const Platform::FileError&) {
         // While the error is shown the timer goes on ticking: film mode would fail again on every tick.

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,13 @@ TEST_F(SimulationRun, AFailedSaveIsReportedOnceAndTheProgramGoesOn)
     Tick();
     EXPECT_GT(StarAngle, angle);
     fs::current_path(scratch);
+
+    // Running out of numbers is a failed save like any other.
+    FilmMode = true;
+    PictureCount = std::numeric_limits<std::int32_t>::max();
+    EXPECT_THROW(SaveFilmFrame(), Platform::FileError);
+    EXPECT_FALSE(FilmMode);
+    EXPECT_EQ(PictureCount, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)

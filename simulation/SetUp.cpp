@@ -63,17 +63,17 @@ void WriteLegends()
     TextOutXY(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
 }
 
+// A positive amount of light, or of area, that a double holds with full precision.
+bool UsableQuantity(double value)
+{
+    return std::isfinite(value) && value >= std::numeric_limits<double>::min();
+}
+
 }  // namespace
 
 bool AcceptableRatio(double value)
 {
     return std::isfinite(value) && value > 0;
-}
-
-// A positive amount of light, or of area, that a double holds with full precision.
-static bool UsableQuantity(double value)
-{
-    return std::isfinite(value) && value >= std::numeric_limits<double>::min();
 }
 
 bool AcceptableRadiusRatio(double value)

@@ -7,6 +7,7 @@
 #include "ImageSave.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "TimeBase.h"
 
 #include <cmath>
 #include <filesystem>
@@ -97,11 +98,13 @@ void ActOnKey(std::int32_t key)
         if (StepDelay > 1) StepDelay /= 2;
         break;
     case KeyTiltUp:
-        EclipseParameter -= 0.025;
+        --TiltSteps;
+        EclipseParameter = EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
         UpdateInclination();
         break;
     case KeyTiltDown:
-        EclipseParameter += 0.025;
+        ++TiltSteps;
+        EclipseParameter = EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
         UpdateInclination();
         break;
     case KeyNewInput:
@@ -149,11 +152,11 @@ void AdvanceTime()
 {
     SetFill(255, Black, Black);
     for (const DrawnDisk& disk : DrawnDisks) FillCircle(disk.X, disk.Y, disk.Radius, disk.Radius);
-    Phase += TimeStep;
-    TotalTime += TimeStep;
-    if (Phase > 2) Phase -= 2;
-    StarAngle += 2 * Pi / StepsPerPeriod;
-    PlanetAngle += 0.02 * Pi / StepsPerPeriod;
+    ++StepCount;
+    Phase = PhaseAtStep(StepCount, StepsPerPeriod);
+    TotalTime = TimeAtStep(StepCount, StepsPerPeriod);
+    StarAngle = StarAngleAtStep(StepCount, StepsPerPeriod);
+    PlanetAngle = PlanetAngleAtStep(StepCount, StepsPerPeriod);
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
     if (FilmMode) SaveFilmFrame();
     Delay(StepDelay);

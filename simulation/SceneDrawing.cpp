@@ -1,6 +1,7 @@
 #include "SceneDrawing.h"
 
 #include "GraphKernel.h"
+#include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "Simulation.h"
 #include "WorldCoords.h"
@@ -34,13 +35,6 @@ struct BodyLook {
     std::int32_t Colour;
     std::int32_t Level;
 };
-
-Mathe::TVector3 Place(const Mathe::TMatrix3& matrix, double radius, double longitude)
-{
-    Mathe::TVector3 v = Mathe::SphericalToVector({radius, longitude, 0});
-    Mathe::MatrixTimesVector(matrix, v);
-    return v;
-}
 
 // Farthest first. a, b, c are the depths of star 1, star 2 and the planet. The comparisons are strict, so
 // ties fall through to later rows: equal stars always end in the last two, with the planet painted first.
@@ -90,11 +84,11 @@ void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry
 void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
 {
     // 1. Positions; the two stars stay on opposite sides of the centre of mass.
-    const double q = MassRatio;
-    const Mathe::TVector3 star1 = Place(matrix, q / (q + 1), starAngle + Pi);
-    const Mathe::TVector3 star2 = Place(matrix, 1 / (q + 1), starAngle);
-    PlanetInfluence = std::cos(planetAngle) * std::cos(InclinationAngle);
-    const Mathe::TVector3 planet = Place(matrix, 5, planetAngle);
+    const BodyPositions bodies = PlaceBodies(matrix, MassRatio, starAngle, planetAngle);
+    const Mathe::TVector3& star1 = bodies.Star1;
+    const Mathe::TVector3& star2 = bodies.Star2;
+    const Mathe::TVector3& planet = bodies.Planet;
+    PlanetInfluence = PlanetInfluenceAt(planetAngle, InclinationAngle);
 
     const std::array<Mathe::TVector3, 3> position{star1, star2, planet};
     const std::array<BodyLook, 3> look{{{Star1PixelRadius, Star1Colour, 255},

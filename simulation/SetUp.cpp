@@ -42,6 +42,8 @@ void AskParameters()
     Ask(ReadReal, MassRatioPrompt, MassRatioText, MassRatio, AcceptableRatio);
     Ask(ReadReal, FluxRatioPrompt, FluxRatioText, FluxRatio, AcceptableFluxRatio);
     Ask(ReadReal, ParameterPrompt, ParameterText, EclipseParameter, AcceptableEclipseParameter);
+    AnsweredEclipseParameter = EclipseParameter;
+    TiltSteps = 0;
     Ask(ReadInteger, StepsPrompt, StepsText, StepsPerPeriod, AcceptableStepsPerPeriod);
     TimeStep = 1.0 / StepsPerPeriod;
 }
@@ -154,6 +156,7 @@ void SetUpScene()
 {
     SetUpPhotometry();
     SetFont("Courier", 12, 0);
+    StepCount = 0;
     Phase = 0;
     TotalTime = 0;
     SetFill(255, Black, Black);

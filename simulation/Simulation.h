@@ -16,7 +16,9 @@ inline std::string RadiusRatioText, MassRatioText, FluxRatioText, ParameterText,
 inline double RadiusRatio = 0;       // rS1/rS2
 inline double MassRatio = 0;         // q = m1/m2
 inline double FluxRatio = 0;         // F1/F2
-inline double EclipseParameter = 0;  // p; Cursor Up/Down change it
+inline double EclipseParameter = 0;  // p now: the answer moved by TiltSteps steps of 0.025
+inline double AnsweredEclipseParameter = 0;  // p as answered at the last input
+inline std::int32_t TiltSteps = 0;   // Cursor Down presses less Cursor Up presses since the last input
 inline std::int32_t StepsPerPeriod = 0;
 inline double TimeStep = 0;          // 1 / StepsPerPeriod
 inline std::int32_t Star1PixelRadius = 0, Star2PixelRadius = 0, PlanetPixelRadius = 0;
@@ -50,6 +52,8 @@ inline double PrevTotalTime = 0;
 inline double PrevInfluence = 0;
 
 // ---- Animation -----------------------------------------------------------------------------------------
+// Steps made since the set-up. Phase, TotalTime and both angles are derived from it (TimeBase.h).
+inline std::int64_t StepCount = 0;
 inline double Phase = 0;         // abscissa of the brightness plot, 0..2 periods
 inline double TotalTime = 0;     // periods since the set-up
 inline double StarAngle = 0;

@@ -15,6 +15,8 @@ inline void SetEclipseParameter(double p)
 {
     using namespace Simulation;
     EclipseParameter = p;
+    AnsweredEclipseParameter = p;
+    TiltSteps = 0;
     InclinationAngle = std::atan(p * 0.5 / 1);
     Mathe::RotationX(ViewMatrix, InclinationAngle);
 }
@@ -34,6 +36,7 @@ inline void SetUp()
     Star2Colour = GraphKernel::LightRed;
     PlanetColour = GraphKernel::LightBlue;
     SetEclipseParameter(0);
+    StepCount = 0;
     Phase = 0;
     TotalTime = 0;
     PrevPhase = 0;

@@ -113,7 +113,8 @@ TEST_F(SceneDrawingTest, ScreenDisksInPaintingOrder)
         {"p = 1, planet beyond the top edge", 1, 1, Pi / 2, Pi / 2,
          {{{800, -120, 4}, {800, 173, 72}, {800, 238, 36}}}},
         {"p = 1, planet below the strip", 1, 1, Pi / 2, -Pi / 2, {{{800, 173, 72}, {800, 238, 36}, {800, 531, 4}}}},
-        {"q = 2: star 1 on the larger circle", 2, 0, 0, 0, {{{703, 206, 36}, {1526, 206, 4}, {848, 206, 72}}}},
+        {"q = 2: star 1, the heavier, on the smaller circle", 2, 0, 0, 0,
+         {{{751, 206, 36}, {1526, 206, 4}, {896, 206, 72}}}},
     };
     for (const FrameCase& c : cases) {
         MassRatio = c.massRatio;
@@ -140,7 +141,7 @@ TEST_F(SceneDrawingTest, StartFramePaintsThreeWholeDisksInTheirColours)
 
 TEST_F(SceneDrawingTest, CentreMarkWhereNoDiskCoversIt)
 {
-    MassRatio = 0.5;  // star 1 at (751, 206), star 2 at (896, 206): the centre stays free
+    MassRatio = 2;  // star 1 at (751, 206), star 2 at (896, 206): the centre stays free
     DrawFrame(ViewMatrix, 0, Pi);
     const std::vector<std::array<int, 2>> marks = PixelsOf(LightRedPixel, 0, BandBottom);
     ASSERT_EQ(marks.size(), 1u);
@@ -164,9 +165,9 @@ TEST_F(SceneDrawingTest, NearerStarCoversTheFartherOne)
 
 TEST_F(SceneDrawingTest, EqualDepthOfTheStarsPaintsThePlanetFirstEvenWhenNearest)
 {
-    // q = 0 puts star 1 on the centre of mass (Y = 0) and star 2 at distance 1 with Y = 0 at angle 0;
-    // the planet at -pi/2 is the nearest body, straight in front of star 1.
-    MassRatio = 0;
+    // An overwhelmingly heavy star 1 sits on the centre of mass (its Y underflows to 0) and star 2 at
+    // distance 1 has Y = 0 at angle 0; the planet at -pi/2 is the nearest body, straight in front of star 1.
+    MassRatio = std::numeric_limits<double>::max();
     Star2PixelRadius = 160;  // wide enough to overlap star 1, so that their order shows
     DrawFrame(ViewMatrix, 0, -Pi / 2);
     EXPECT_EQ(DrawnDisks[0].Radius, 4);

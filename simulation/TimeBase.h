@@ -1,0 +1,28 @@
+#pragma once
+// The animation's time base. Everything that moves is derived from one integer, the number of steps made
+// since the set-up, so that no sum of 1/N steps can drift: after 2N steps the phase is exactly 2, and
+// after 100N steps the planet has gone round exactly once, for every N.
+
+#include <cstdint>
+
+namespace Simulation {
+
+// Periods of the star pair after `steps` steps of 1/stepsPerPeriod each.
+double TimeAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
+
+// The abscissa of the brightness plot, in periods: 0 at the set-up, then in (0, 2], reaching exactly 2
+// at the end of every second period and starting again just above 0 with the step after.
+double PhaseAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
+
+// The star pair's orbital angle, 2 pi per period from 0, never reduced.
+double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
+
+// The planet's orbital angle, pi at the set-up and 2 pi per 100 periods, never reduced.
+double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
+
+// The eclipse parameter after the cursor keys: the answer plus a whole number of 0.025 steps, so that
+// going back the same number of steps gives back exactly the answer.
+constexpr double EclipseParameterStep = 0.025;
+double EclipseParameterAfter(double answered, std::int32_t tiltSteps);
+
+}  // namespace Simulation

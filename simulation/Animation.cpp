@@ -5,6 +5,7 @@
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "ImageSave.h"
+#include "LegendLines.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
 #include "TimeBase.h"
@@ -55,7 +56,7 @@ void SaveUpperHalf(NameOf nameOf)
 void UpdateInclination()
 {
     InclinationAngle = std::atan(EclipseParameter * 0.5 / 1);
-    TextOutXY(MaxX() - 100, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
+    WriteLegendLine(MaxX() - 100, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
     Mathe::RotationX(ViewMatrix, InclinationAngle);
 }
 
@@ -152,6 +153,7 @@ void AdvanceTime()
 {
     SetFill(255, Black, Black);
     for (const DrawnDisk& disk : DrawnDisks) FillCircle(disk.X, disk.Y, disk.Radius, disk.Radius);
+    RepairLegendLines(DrawnDisks);
     ++StepCount;
     Phase = PhaseAtStep(StepCount, StepsPerPeriod);
     TotalTime = TimeAtStep(StepCount, StepsPerPeriod);

@@ -4,6 +4,7 @@
 #include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "Simulation.h"
+#include "TimeBase.h"
 #include "WorldCoords.h"
 
 #include <array>
@@ -128,10 +129,16 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
         MoveToPoint(WorldToScreenX(Phase), row);
     }
 
-    // 10. Period plot: 100 periods of the star pair across the strip.
-    DrawLine(WorldToScreenX(PrevTotalTime * 2 / 100), WorldToScreenY((0.5 - 0.5 * PrevInfluence) * TotalFlux),
-             WorldToScreenX(TotalTime * 2 / 100), WorldToScreenY((0.5 - 0.5 * PlanetInfluence) * TotalFlux),
-             LightRed);
+    // 10. Period plot: one lap of the planet, 100 periods of the star pair, across the strip. After each lap
+    // the curve starts again at the left edge, its old trace kept, without a line across the strip.
+    const double lapBefore = TimeIntoPlanetLap(PrevTotalTime);
+    const double lapNow = TimeIntoPlanetLap(TotalTime);
+    if (lapNow >= lapBefore) {
+        DrawLine(WorldToScreenX(lapBefore * 2 / PlanetLapPeriods),
+                 WorldToScreenY((0.5 - 0.5 * PrevInfluence) * TotalFlux),
+                 WorldToScreenX(lapNow * 2 / PlanetLapPeriods),
+                 WorldToScreenY((0.5 - 0.5 * PlanetInfluence) * TotalFlux), LightRed);
+    }
 
     // 11. Remember.
     PrevPhase = Phase;

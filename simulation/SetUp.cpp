@@ -3,6 +3,7 @@
 
 #include "FensterGraf.h"
 #include "GraphKernel.h"
+#include "LegendLines.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
@@ -52,17 +53,18 @@ void WriteLegends()
 {
     const std::int32_t bottom = MaxY();
     const std::int32_t plots = MaxY() / 2;
-    TextOutXY(0, bottom - 2 * CellHeight,
-              " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination",
-              LightRed);
-    TextOutXY(0, bottom - CellHeight,
-              " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie "
-              "on/off, \"Esc\": new input",
-              LightRed);
-    TextOutXY(0, bottom, " \"Strg C\": termination of the program", LightRed);
-    TextOutXY(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
-    TextOutXY(0, plots + 3 * CellHeight, " ____", LightRed);
-    TextOutXY(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
+    WriteLegendLine(0, bottom - 2 * CellHeight,
+                    " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of "
+                    "inclination",
+                    LightRed);
+    WriteLegendLine(0, bottom - CellHeight,
+                    " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a "
+                    "movie on/off, \"Esc\": new input",
+                    LightRed);
+    WriteLegendLine(0, bottom, " \"Strg C\": termination of the program", LightRed);
+    WriteLegendLine(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
+    WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
+    WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
 }
 
 // A positive amount of light, or of area, that a double holds with full precision.
@@ -161,6 +163,7 @@ void SetUpScene()
     TotalTime = 0;
     SetFill(255, Black, Black);
     FillBar(0, 0, MaxX() + 1, MaxY() + 1);
+    ForgetLegendLines();
     SetTextBackground(Black);
 
     SetSceneWindow();

@@ -2,6 +2,8 @@
 
 #include "Simulation.h"
 
+#include <cmath>
+
 namespace Simulation {
 
 double TimeAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
@@ -15,6 +17,14 @@ double PhaseAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
     const std::int64_t intoStretch = steps % twoPeriods;
     if (intoStretch == 0 && steps > 0) return 2;
     return static_cast<double>(intoStretch) / stepsPerPeriod;
+}
+
+double TimeIntoPlanetLap(double totalTime)
+{
+    // fmod is exact, and a whole number of laps is exact in a time made by one division of two integers.
+    const double intoLap = std::fmod(totalTime, PlanetLapPeriods);
+    if (intoLap == 0 && totalTime > 0) return PlanetLapPeriods;
+    return intoLap;
 }
 
 double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)

@@ -14,6 +14,12 @@ double TimeAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 // at the end of every second period and starting again just above 0 with the step after.
 double PhaseAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 
+// The abscissa of the period plot, in periods, for a time that TimeAtStep gave: 0 at the set-up, then in
+// (0, 100], reaching exactly 100 when the planet completes a lap and starting again just above 0 with the
+// step after, as the phase does after two periods.
+constexpr double PlanetLapPeriods = 100;
+double TimeIntoPlanetLap(double totalTime);
+
 // The star pair's orbital angle, 2 pi per period from 0, never reduced.
 double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 

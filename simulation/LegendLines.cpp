@@ -1,0 +1,96 @@
+#include "LegendLines.h"
+
+#include "GraphKernel.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Simulation {
+
+namespace {
+
+std::vector<LegendLine> Lines;
+
+// Half the 32-bit range keeps left + width from wrapping inside FillBar.
+constexpr std::int64_t BoxLimit = std::numeric_limits<std::int32_t>::max() / 2;
+
+// TextOutXY's placement of a text by the justification.
+void PlaceBox(LegendLine& line)
+{
+    Platform::Canvas* canvas = GraphKernel::DrawingCanvas;
+    if (canvas == nullptr) return;
+    const std::int64_t w = canvas->TextWidth(line.Text);
+    const std::int64_t h = canvas->TextHeight(line.Text);
+    line.Left = line.X;
+    if (line.AlignH == 1) line.Left = line.X - w / 2;
+    else if (line.AlignH >= 2) line.Left = line.X - w;
+    line.Top = line.Y - h;
+    if (line.AlignV == 1) line.Top = line.Y - h / 2;
+    else if (line.AlignV >= 2) line.Top = line.Y;
+    line.Right = line.Left + w;
+    line.Bottom = line.Top + h;
+}
+
+void Write(const LegendLine& line)
+{
+    const std::uint8_t alignH = GraphKernel::TextAlignH, alignV = GraphKernel::TextAlignV;
+    const std::int32_t background = GraphKernel::TextBackground;
+    GraphKernel::SetTextAlign(line.AlignH, line.AlignV);
+    GraphKernel::SetTextBackground(line.Background);
+    GraphKernel::TextOutXY(line.X, line.Y, line.Text, line.Colour);
+    GraphKernel::SetTextAlign(alignH, alignV);
+    GraphKernel::SetTextBackground(background);
+}
+
+void Clear(const LegendLine& line)
+{
+    const std::int32_t ground = line.Background >= 0 ? line.Background : GraphKernel::Black;
+    GraphKernel::SetFill(255, ground, ground);
+    const auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, -BoxLimit, BoxLimit)); };
+    GraphKernel::FillBar(clamp(line.Left), clamp(line.Top), clamp(line.Right - line.Left),
+                         clamp(line.Bottom - line.Top));
+}
+
+bool Touches(const DrawnDisk& disk, const LegendLine& line)
+{
+    const std::int64_t x = disk.X, y = disk.Y, r = disk.Radius;
+    return x - r < line.Right && x + r >= line.Left && y - r < line.Bottom && y + r >= line.Top;
+}
+
+}  // namespace
+
+void WriteLegendLine(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour)
+{
+    LegendLine line{x, y, text, colour, GraphKernel::TextBackground, GraphKernel::TextAlignH,
+                    GraphKernel::TextAlignV};
+    PlaceBox(line);
+    const auto kept = std::find_if(Lines.begin(), Lines.end(),
+                                   [&](const LegendLine& old) { return old.X == x && old.Y == y; });
+    if (kept != Lines.end()) {
+        Clear(*kept);
+        *kept = line;
+    } else {
+        Lines.push_back(line);
+    }
+    Write(line);
+}
+
+void ForgetLegendLines()
+{
+    Lines.clear();
+}
+
+void RepairLegendLines(std::span<const DrawnDisk> erased)
+{
+    for (const LegendLine& line : Lines) {
+        if (std::any_of(erased.begin(), erased.end(), [&](const DrawnDisk& d) { return Touches(d, line); }))
+            Write(line);
+    }
+}
+
+const std::vector<LegendLine>& KeptLegendLines()
+{
+    return Lines;
+}
+
+}  // namespace Simulation

@@ -1,0 +1,43 @@
+// The time base: phase and time from a whole number of steps, so that the curves meet their edges exactly
+// for every number of steps per period.
+#include "TimeBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using namespace Simulation;
+
+TEST(TimeBase, ThePhaseReachesTwoExactlyAndStartsAgain)
+{
+    for (const std::int32_t n : {1, 3, 7, 30, 90, 360, 1000, 99991}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PhaseAtStep(0, n), 0);
+        EXPECT_LT(PhaseAtStep(2 * n - 1, n), 2);
+        EXPECT_EQ(PhaseAtStep(2 * n, n), 2);
+        EXPECT_EQ(PhaseAtStep(2 * n + 1, n), 1.0 / n);
+        // Far on, after 500 stretches of two periods, still exactly at the edge.
+        EXPECT_EQ(PhaseAtStep(1000 * std::int64_t{n}, n), 2);
+    }
+}
+
+TEST(TimeBase, ThePeriodPlotStartsAgainAfterEachLapOfThePlanet)
+{
+    for (const std::int32_t n : {1, 3, 7, 10, 30, 90, 360, 99991}) {
+        SCOPED_TRACE(n);
+        const std::int64_t lap = 100 * std::int64_t{n};
+        EXPECT_EQ(TimeIntoPlanetLap(TimeAtStep(0, n)), 0);
+        EXPECT_EQ(TimeIntoPlanetLap(TimeAtStep(lap - 1, n)), TimeAtStep(lap - 1, n));
+        for (const std::int64_t laps : {1, 2, 7, 1000}) {
+            EXPECT_EQ(TimeIntoPlanetLap(TimeAtStep(laps * lap, n)), 100) << laps;
+            const double after = TimeIntoPlanetLap(TimeAtStep(laps * lap + 1, n));
+            EXPECT_GT(after, 0) << laps;
+            EXPECT_NEAR(after, 1.0 / n, 1e-9) << laps;
+            EXPECT_LT(TimeIntoPlanetLap(TimeAtStep(laps * lap - 1, n)), 100) << laps;
+        }
+    }
+}
+
+}  // namespace

@@ -141,19 +141,6 @@ void SetDefaults()
     PictureCount = 0;
 }
 
-void ShowHelpPage()
-{
-    if (!FileExists(FensterGraf::TextFileName)) return;
-    std::ifstream file(FensterGraf::TextFileName, std::ios::binary);
-    SetTextCursor(0, 2 * CellHeight);
-    SetTextBackground(White);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        WriteLine(line);
-    }
-}
-
 void SetUpScene()
 {
     SetUpPhotometry();

@@ -12,7 +12,8 @@ namespace Simulation {
 void SimulationInit();
 // Once per run: picture prefix, palette, body colours, proposed answers, delay, picture counter.
 void SetDefaults();
-// The companion text file at the top of the screen, if there is one.
+// The companion text file from the top of the screen, if there is one, leaving free the rows that the
+// input dialog will cover (HelpPage.h).
 void ShowHelpPage();
 // Photometry, font, black screen, scene window, pixel radii, inclination, start values, starting frame,
 // legends.

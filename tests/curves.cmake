@@ -1,3 +1,9 @@
 # The time base, the curves over many periods, the legends under the planet and the help page's layout.
 eclipse_test(time_base_test SOURCES TimeBaseTest.cpp)
 eclipse_test(curves_and_legends_test SOURCES CurvesAndLegendsTest.cpp QT)
+eclipse_test(help_page_test SOURCES HelpPageTest.cpp QT)
+target_compile_definitions(help_page_test PRIVATE HELP_PAGE_FILE="${CMAKE_SOURCE_DIR}/simulation/eclipsetiming.txt")
+# The same page on a smaller screen.
+add_test(NAME help_page_test_1024x768 COMMAND help_page_test)
+set_tests_properties(help_page_test_1024x768 PROPERTIES TIMEOUT 300
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-1024x768.json")

@@ -39,7 +39,16 @@ double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 
 double EclipseParameterAfter(double answered, std::int32_t tiltSteps)
 {
-    return answered + EclipseParameterStep * tiltSteps;
+    // The answer is split into a whole number of steps and the small rest, r = answered - m/40, which is
+    // exact because the two lie close together. (m + k)/40 is then the double nearest to the true multiple
+    // of the step, so that a p on the grid of steps is shown as its decimals say, and a p stepped back to
+    // zero is exactly zero rather than "-0.000"; with k = 0 the sum gives the answer back exactly.
+    constexpr double StepsPerUnit = 1 / EclipseParameterStep;
+    constexpr double Exact = 1e12;  // far inside the range where m + k and m/40 stay exact enough
+    if (!(std::fabs(answered) < Exact)) return answered + EclipseParameterStep * tiltSteps;
+    const double wholeSteps = std::nearbyint(answered * StepsPerUnit);
+    const double rest = answered - wholeSteps / StepsPerUnit;
+    return (wholeSteps + tiltSteps) / StepsPerUnit + rest;
 }
 
 }  // namespace Simulation

@@ -27,7 +27,8 @@ double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 
 // The eclipse parameter after the cursor keys: the answer plus a whole number of 0.025 steps, so that
-// going back the same number of steps gives back exactly the answer.
+// going back the same number of steps gives back exactly the answer, and an answer on the grid of steps
+// stays on it (0.075 and three steps down give exactly 0).
 constexpr double EclipseParameterStep = 0.025;
 double EclipseParameterAfter(double answered, std::int32_t tiltSteps);
 

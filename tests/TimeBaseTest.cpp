@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -38,6 +39,26 @@ TEST(TimeBase, ThePeriodPlotStartsAgainAfterEachLapOfThePlanet)
             EXPECT_LT(TimeIntoPlanetLap(TimeAtStep(laps * lap - 1, n)), 100) << laps;
         }
     }
+}
+
+TEST(TimeBase, TiltStepsGiveBackTheAnswerAndStayOnTheGridOfSteps)
+{
+    // Any answer comes back exactly when the steps cancel.
+    for (const double answered : {0.0, 0.1, -10.0, 1.0 / 3, 2.3, -0.0125, 1e-300, 7e11, 3e15, -1e300})
+        EXPECT_EQ(EclipseParameterAfter(answered, 0), answered) << answered;
+    // An answer on the grid moves on the grid: the double nearest to each multiple of 0.025, zero included.
+    for (int a = -400; a <= 400; ++a) {
+        const double answered = a / 40.0;
+        for (const int k : {-400, -17, -3, -1, 1, 3, 17, 400}) {
+            const double p = EclipseParameterAfter(answered, k);
+            ASSERT_EQ(p, (a + k) / 40.0) << answered << " moved by " << k;
+            if (a + k == 0) {
+                ASSERT_FALSE(std::signbit(p)) << answered << " moved by " << k;
+            }
+        }
+    }
+    EXPECT_EQ(EclipseParameterAfter(0.075, -3), 0);
+    EXPECT_EQ(EclipseParameterAfter(0.1, -4), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "Framework.h"
 #include "GraphKernel.h"
 #include "Animation.h"
+#include "CommandLine.h"
+#include "HelpPageLocation.h"
 #include "SetUp.h"
 #include "Simulation.h"
 
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 bool HasDisplay()
 {
@@ -25,13 +28,20 @@ bool HasDisplay()
 
 int RunProgram(int argc, char** argv)
 {
+    // Answered before the display check, so that --help works in a terminal without one.
+    const std::string executablePath = Platform::ExecutablePath();
+    if (const auto status = AnswerCommandLine(argc, argv, GraphKernel::DeriveProgramName(executablePath),
+                                              stdout, stderr)) {
+        return *status;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr, "eclipsetiming needs a graphical display: set DISPLAY (an X server, e.g. Xvfb) "
                              "or QT_QPA_PLATFORM.\n");
         return 1;
     }
     QApplication application(argc, argv);
-    StartFrameworkModules(Platform::ExecutablePath());
+    StartFrameworkModules(executablePath);
+    FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
     Simulation::DefaultsSet = false;
     FensterGraf::TGrundfenster window;
     Eingabe::TEingabeDialog dialog;

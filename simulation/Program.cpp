@@ -28,19 +28,19 @@ bool HasDisplay()
 
 int RunProgram(int argc, char** argv)
 {
-    // Answered before the display check, so that --help works in a terminal without one.
+    // Answered before the display check, so that --help works in a terminal without one. Before Qt has
+    // started, the executable's path may be unknown; the name it was called by stands in for it.
     const std::string executablePath = Platform::ExecutablePath();
-    if (const auto status = AnswerCommandLine(argc, argv, GraphKernel::DeriveProgramName(executablePath),
-                                              stdout, stderr)) {
-        return *status;
-    }
+    const std::string calledAs = executablePath.empty() && argc > 0 ? argv[0] : executablePath;
+    const std::string programName = GraphKernel::DeriveProgramName(calledAs);
+    if (const auto status = AnswerCommandLine(argc, argv, programName, stdout, stderr)) return *status;
     if (!HasDisplay()) {
         std::fprintf(stderr, "eclipsetiming needs a graphical display: set DISPLAY (an X server, e.g. Xvfb) "
                              "or QT_QPA_PLATFORM.\n");
         return 1;
     }
     QApplication application(argc, argv);
-    StartFrameworkModules(executablePath);
+    StartFrameworkModules(Platform::ExecutablePath());
     FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
     Simulation::DefaultsSet = false;
     FensterGraf::TGrundfenster window;

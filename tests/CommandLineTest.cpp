@@ -33,7 +33,8 @@ Answer Ask(std::vector<const char*> arguments)
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = open_memstream(&errText, &errSize);
     Answer answer;
-    answer.status = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), "eclipsetiming", out, err);
+    const int count = static_cast<int>(arguments.size());
+    answer.status = AnswerCommandLine(count, arguments.data(), "eclipsetiming", out, err);
     std::fclose(out);
     std::fclose(err);
     answer.out.assign(outText, outSize);
@@ -62,7 +63,8 @@ TEST(CommandLine, VersionIsNameAndBuildVersionOnOneLine)
 
 TEST(CommandLine, HelpNamesTheKeysAndThePictureFiles)
 {
-    for (const auto& arguments : {std::vector<const char*>{"--help"}, std::vector<const char*>{"--version", "--help"}}) {
+    using Arguments = std::vector<const char*>;
+    for (const auto& arguments : {Arguments{"--help"}, Arguments{"--version", "--help"}}) {
         const Answer answer = Ask(arguments);
         EXPECT_EQ(answer.status, 0);
         EXPECT_EQ(answer.err, "");

@@ -11,4 +11,5 @@ set_tests_properties(installed_help_page_xvfb PROPERTIES TIMEOUT 120)
 
 add_test(NAME debian_package
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/debian_package.sh ${CMAKE_BINARY_DIR} ${ECLIPSE_APP_ID} ${PROJECT_VERSION})
-set_tests_properties(debian_package PROPERTIES TIMEOUT 600)
+# cpack first brings the build up to date in the build directory: nothing else may run from it meanwhile.
+set_tests_properties(debian_package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

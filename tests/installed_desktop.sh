@@ -42,12 +42,17 @@ for png in "$share"/icons/hicolor/*x*/apps/"$app_id".png; do
 done
 [ "$sizes" -ge 7 ] || fail "only $sizes PNG sizes of the icon"
 
-# The AppStream data: no error and no warning, whatever infos remain; it launches the installed entry.
-status=0
-appstreamcli validate-tree --no-net --pedantic "$prefix" >"$prefix/.validate" 2>&1 || status=$?
-cat "$prefix/.validate"
-[ "$status" -eq 0 ] || fail "appstreamcli validate-tree: status $status"
-grep -qE '^ *[EW]: ' "$prefix/.validate" && fail "appstreamcli reports an error or a warning"
+# The AppStream data: no error and no warning, whatever infos remain, as a file and within the installed
+# tree (where the entry it launches must be found); it launches the installed entry.
+for check in "validate --no-net --pedantic $metainfo" "validate-tree --no-net --pedantic $prefix"; do
+  status=0
+  # shellcheck disable=SC2086  # the check is a command and its arguments
+  appstreamcli $check >"$prefix/.validate" 2>&1 || status=$?
+  echo "appstreamcli ${check%% *}:"
+  cat "$prefix/.validate"
+  [ "$status" -eq 0 ] || fail "appstreamcli ${check%% *}: status $status"
+  grep -qE '^ *[EW]: ' "$prefix/.validate" && fail "appstreamcli ${check%% *} reports an error or a warning"
+done
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "no launchable"
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the component id is not $app_id"
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"

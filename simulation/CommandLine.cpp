@@ -1,10 +1,8 @@
 #include "CommandLine.h"
 
-#include <cstring>
+#include "ProgramIdentity.h"
 
-#ifndef ECLIPSETIMING_VERSION
-#error "the build system defines ECLIPSETIMING_VERSION"
-#endif
+#include <cstring>
 
 namespace {
 
@@ -36,11 +34,6 @@ void PrintUsage(std::FILE* out, const std::string& name)
 }
 
 }  // namespace
-
-const char* ProgramVersion()
-{
-    return ECLIPSETIMING_VERSION;
-}
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const std::string& programName,
                                      std::FILE* out, std::FILE* err)

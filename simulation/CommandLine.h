@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 
-// The version of this build, as the build system's project states it.
-const char* ProgramVersion();
-
 // Returns the exit status when the arguments end the program here (0 after --help or --version, 2 for an
 // argument it does not know), or nothing when the simulation should start. programName is the name the
 // pictures are named after. --help wins over --version; the first unknown argument is the one named.

@@ -8,6 +8,7 @@
 #include "Animation.h"
 #include "CommandLine.h"
 #include "HelpPageLocation.h"
+#include "ProgramIdentity.h"
 #include "SetUp.h"
 #include "Simulation.h"
 
@@ -40,6 +41,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());
     FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
     Simulation::DefaultsSet = false;

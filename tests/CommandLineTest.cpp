@@ -1,6 +1,7 @@
 // The program's arguments and where it finds its help page: plain functions, no window needed.
 #include "CommandLine.h"
 #include "HelpPageLocation.h"
+#include "ProgramIdentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The installed program, started from another directory on a real X server, finds its help page in the
-# data directory and shows it: dark text in the top left corner of the screen, from two cells down, and
-# nothing beside the first line. Escape in the first question then ends it with status 0.
+# The installed program, started from another directory on a real X server, carries the window class its
+# menu entry names, finds its help page in the data directory and shows it: dark text in the top left
+# corner of the screen, from two cells down, and nothing beside the first line. Escape in the first
+# question then ends it with status 0.
 build=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
@@ -11,7 +12,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [ ! -e "$prefix/bin/eclipsetiming.txt" ] || fail "a help page beside the installed executable"
 
 start_program "$prefix/bin/eclipsetiming"
-wait_for_window '^eclipsetiming$' >/dev/null
+window=$(wait_for_window '^eclipsetiming$')
+# A desktop matches the window to its menu entry, and so to the icon, by the window's class.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix"/share/applications/*.desktop)
+window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+[ -n "$entry_class" ] && [ "$entry_class" = "$window_class" ] ||
+  fail "the window's class \"$window_class\" is not the menu entry's \"$entry_class\""
 dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true; }
 for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
 dialog=$(dialog_up)

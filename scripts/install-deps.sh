@@ -11,6 +11,9 @@ packages=(
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   xvfb xdotool x11-utils  # the real-window tests
   imagemagick             # a second BMP reader for the picture tests, and screenshots
+  librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
+  dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
+  desktop-file-utils appstream man-db  # the installation test's validators
 )
 
 missing=()

@@ -6,6 +6,9 @@
 #include "Framework.h"
 #include "GraphKernel.h"
 #include "Animation.h"
+#include "CommandLine.h"
+#include "HelpPageLocation.h"
+#include "ProgramIdentity.h"
 #include "SetUp.h"
 #include "Simulation.h"
 
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 bool HasDisplay()
 {
@@ -25,13 +29,22 @@ bool HasDisplay()
 
 int RunProgram(int argc, char** argv)
 {
+    // Answered before the display check, so that --help works in a terminal without one. Before Qt has
+    // started, the executable's path may be unknown; the name it was called by stands in for it.
+    const std::string executablePath = Platform::ExecutablePath();
+    const std::string calledAs = executablePath.empty() && argc > 0 ? argv[0] : executablePath;
+    const std::string programName = GraphKernel::DeriveProgramName(calledAs);
+    if (const auto status = AnswerCommandLine(argc, argv, programName, stdout, stderr)) return *status;
     if (!HasDisplay()) {
         std::fprintf(stderr, "eclipsetiming needs a graphical display: set DISPLAY (an X server, e.g. Xvfb) "
                              "or QT_QPA_PLATFORM.\n");
         return 1;
     }
     QApplication application(argc, argv);
+    // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());
+    FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
     Simulation::DefaultsSet = false;
     FensterGraf::TGrundfenster window;
     Eingabe::TEingabeDialog dialog;

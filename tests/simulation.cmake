@@ -3,7 +3,7 @@ add_test(NAME program_xvfb
 set_tests_properties(program_xvfb PROPERTIES TIMEOUT 180)
 eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
 
-# Installed, the program and its help page lie side by side and it runs from any directory.
+# Installed, the program finds its help page in the data directory and runs from any directory.
 add_test(NAME installed_program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh)
 set_tests_properties(installed_program_xvfb PROPERTIES TIMEOUT 180)

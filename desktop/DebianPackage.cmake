@@ -1,0 +1,33 @@
+# The Debian package that `cpack -G DEB` makes in the build directory: everything `cmake --install`
+# installs, under /usr, with its library dependencies worked out from the executable by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME eclipsetiming)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "eclipsing binary star with a planet, for astronomy lessons")
+# Lines of the long description stay within Debian's 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+A teaching program for astronomy. Two stars circle their common centre
+and a planet circles the pair, five times farther out and a hundred times
+more slowly. The program shows the orbits as an observer on Earth sees
+them and plots the light curve of the star pair, computed from the overlap
+of the two star disks, together with the planet's influence on the period.
+Five questions set the scene; keys change the speed and the tilt of the
+orbit and save pictures of the screen.]])
+
+# The project owns no public domain or address: whoever builds the package for others names themselves.
+set(ECLIPSE_PACKAGE_MAINTAINER "eclipsetiming maintainers <maintainers@eclipsetiming.invalid>"
+    CACHE STRING "The Maintainer field of the Debian package: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${ECLIPSE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ECLIPSE_PACKAGE_MAINTAINER}")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's own font and the Courier and dialog fonts are asked for by name; Qt would quietly
+# substitute others and the character cell would change.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+
+include(CPack)

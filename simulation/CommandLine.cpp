@@ -1,0 +1,62 @@
+#include "CommandLine.h"
+
+#include "ProgramIdentity.h"
+
+#include <cstring>
+
+namespace {
+
+void PrintUsage(std::FILE* out, const std::string& name)
+{
+    std::fprintf(out,
+        "Usage: %s [--help | --version]\n"
+        "\n"
+        "An eclipsing binary star with a planet circling the pair, for astronomy lessons. The program\n"
+        "fills the screen, shows its help page and asks five questions (ratios of the radii, masses and\n"
+        "fluxes of the stars, the tilt p of the orbit, time steps per period), then animates the stars and\n"
+        "the planet and plots the light curve and the planet's influence on the period.\n"
+        "\n"
+        "Keys while it runs:\n"
+        "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
+        "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
+        "  s  save a picture       f  film: save every step     d  save the curves as data\n"
+        "  Esc  new input          Ctrl+C  end the program\n"
+        "\n"
+        "Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
+        "  %s01.bmp, ...     key s\n"
+        "  %sF001.bmp, ...   film frames\n"
+        "  %sD01.csv, ...    key d, the curves as numbers\n"
+        "\n"
+        "Options:\n"
+        "  --help     print this text and exit\n"
+        "  --version  print the name and version and exit\n",
+        name.c_str(), name.c_str(), name.c_str(), name.c_str());
+}
+
+}  // namespace
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const std::string& programName,
+                                     std::FILE* out, std::FILE* err)
+{
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            help = true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            version = true;
+        } else {
+            std::fprintf(err, "%s: unknown argument '%s' (try --help)\n", programName.c_str(), argv[i]);
+            return 2;
+        }
+    }
+    if (help) {
+        PrintUsage(out, programName);
+    } else if (version) {
+        std::fprintf(out, "%s %s\n", programName.c_str(), ProgramVersion());
+    } else {
+        return std::nullopt;
+    }
+    // A full disk or a closed pipe behind standard output must not pass for success.
+    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+}

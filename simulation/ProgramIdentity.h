@@ -1,0 +1,9 @@
+#pragma once
+// Who the program is to the outside world, as the build system states it.
+
+// The version of this build.
+const char* ProgramVersion();
+
+// The name of the program's desktop entry without ".desktop": a desktop shows a window of the program
+// with that entry's name and icon.
+const char* DesktopEntryId();

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop and a terminal find there: the menu
+# entry, the icon in its sizes, the AppStream data and the manual page, each passed by its validator and
+# consistent with the others, and the program answering --version from another directory.
+set -euo pipefail
+build=$1
+source_dir=$2
+app_id=$3
+version=$4
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+desktop_entry=$share/applications/$app_id.desktop
+metainfo=$share/metainfo/$app_id.metainfo.xml
+manual=$share/man/man1/eclipsetiming.1.gz
+for file in "$prefix/bin/eclipsetiming" "$share/eclipsetiming/eclipsetiming.txt" "$desktop_entry" "$metainfo" \
+            "$share/icons/hicolor/scalable/apps/$app_id.svg" "$manual"; do
+  [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+[ ! -e "$prefix/bin/eclipsetiming.txt" ] || fail "the help page lies in bin/"
+
+# The menu entry: valid (a hint about the two main categories Education and Science is expected), it starts
+# the installed program and names the installed icon.
+desktop-file-validate "$desktop_entry" >"$prefix/.validate" 2>&1 || { cat "$prefix/.validate"; fail "desktop-file-validate"; }
+cat "$prefix/.validate"
+grep -qE '(error|warning):' "$prefix/.validate" && fail "desktop-file-validate complains"
+grep -qx 'Exec=eclipsetiming' "$desktop_entry" || fail "the entry does not start eclipsetiming"
+grep -qx "Icon=$app_id" "$desktop_entry" || fail "the entry does not name the icon $app_id"
+grep -qx 'Categories=Education;Science;Astronomy;' "$desktop_entry" || fail "the entry's categories"
+
+# The icon in every size it is installed in, each PNG as large as its directory says.
+sizes=0
+for png in "$share"/icons/hicolor/*x*/apps/"$app_id".png; do
+  [ -f "$png" ] || fail "no PNG icons"
+  expected=$(basename "$(dirname "$(dirname "$png")")")
+  actual=$(identify -format '%wx%h' "$png")
+  [ "$actual" = "$expected" ] || fail "icon in $expected is $actual"
+  sizes=$((sizes + 1))
+done
+[ "$sizes" -ge 7 ] || fail "only $sizes PNG sizes of the icon"
+
+# The AppStream data: no error and no warning, whatever infos remain, as a file and within the installed
+# tree (where the entry it launches must be found); it launches the installed entry.
+for check in "validate --no-net --pedantic $metainfo" "validate-tree --no-net --pedantic $prefix"; do
+  status=0
+  # shellcheck disable=SC2086  # the check is a command and its arguments
+  appstreamcli $check >"$prefix/.validate" 2>&1 || status=$?
+  echo "appstreamcli ${check%% *}:"
+  cat "$prefix/.validate"
+  [ "$status" -eq 0 ] || fail "appstreamcli ${check%% *}: status $status"
+  grep -qE '^ *[EW]: ' "$prefix/.validate" && fail "appstreamcli ${check%% *} reports an error or a warning"
+done
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "no launchable"
+grep -q "<id>$app_id</id>" "$metainfo" || fail "the component id is not $app_id"
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
+
+# The manual page: no warning from man, every section a reader looks for, the questions word for word as
+# the program asks them, and the files it writes.
+MANWIDTH=400 man --warnings -l "$manual" >"$prefix/.manual" 2>"$prefix/.man-warnings" || fail "man failed"
+[ ! -s "$prefix/.man-warnings" ] || { cat "$prefix/.man-warnings"; fail "man warns"; }
+for expected in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS KEYS FILES 'EXIT STATUS' --help --version Ctrl+C \
+                eclipsetiming01.bmp eclipsetimingF001.bmp eclipsetimingD01.csv share/eclipsetiming/eclipsetiming.txt \
+                "eclipsetiming $version"; do
+  grep -qF -- "$expected" "$prefix/.manual" || fail "the manual page lacks \"$expected\""
+done
+prompts=0
+while IFS= read -r prompt; do
+  grep -qF -- "$prompt" "$prefix/.manual" || fail "the manual page lacks the question \"$prompt\""
+  prompts=$((prompts + 1))
+done < <(sed -n 's/^inline const std::string [A-Za-z]*Prompt = "\(.*\)";$/\1/p' "$source_dir/simulation/SetUp.h")
+[ "$prompts" -eq 5 ] || fail "found $prompts questions in SetUp.h, not five"
+
+# The installed program from another directory, without a display.
+answer=$(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "$prefix/bin/eclipsetiming" --version)
+[ "$answer" = "eclipsetiming $version" ] || fail "--version of the installed program: $answer"
+echo "installed desktop files passed"

@@ -8,6 +8,7 @@
 #include "SceneDrawing.h"
 #include "Simulation.h"
 #include "TimeBase.h"
+#include "TimingMode.h"
 
 #include <cmath>
 #include <filesystem>
@@ -63,6 +64,7 @@ void ClearPlots()
 {
     SetFill(255, Black, Black);
     FillBar(0, MaxY() / 2 - 95, MaxX(), 95);
+    ClearTimingPlot();
 }
 
 }  // namespace
@@ -126,6 +128,16 @@ void ActOnKey(std::int32_t key)
     case KeySavePicture:
         SavePicture();
         break;
+    case KeyTiming:
+        ClearPlots();
+        ToggleTimingMode();
+        break;
+    case KeySmallerAmplitude:
+        HalveTimingAmplitude();
+        break;
+    case KeyLargerAmplitude:
+        DoubleTimingAmplitude();
+        break;
     default:
         break;
     }
@@ -157,7 +169,9 @@ void AdvanceTime()
     TotalTime = TimeAtStep(StepCount, StepsPerPeriod);
     StarAngle = StarAngleAtStep(StepCount, StepsPerPeriod);
     PlanetAngle = PlanetAngleAtStep(StepCount, StepsPerPeriod);
+    if (TimingMode) StarAngle = ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
+    if (TimingMode) TimeThisStep();
     if (FilmMode) SaveFilmFrame();
     Delay(StepDelay);
 }

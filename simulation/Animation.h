@@ -24,6 +24,9 @@ constexpr std::int32_t KeyFilm = 'f';
 constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
+constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
+constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
+constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
 
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);

@@ -6,6 +6,7 @@
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "TimingMode.h"
 #include "WorldCoords.h"
 
 #include <cmath>
@@ -180,6 +181,7 @@ void SetUpScene()
     SingleStep = false;
     FilmMode = false;
     WriteLegends();
+    StartTimingAfresh();
 }
 
 }  // namespace Simulation

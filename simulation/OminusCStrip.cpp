@@ -87,7 +87,7 @@ void DrawEmptyOminusCStrip(std::int32_t panelBottom)
 
     // The zero line, dotted so that the model's curve stays apart from it.
     const std::int32_t zero = OminusCRow(0, panelBottom);
-    for (std::int32_t column = 0; column <= MaxX(); column += 4) PutPixel(column, zero, Blue);
+    for (std::int32_t column = 0; column <= MaxX(); column += 2) PutPixel(column, zero, Blue);
     BreakModelCurve();
 }
 

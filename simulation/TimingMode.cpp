@@ -45,11 +45,12 @@ std::string Amplitude(double value)
     return text.str();
 }
 
+// Only the lines that changed: text is the dearest thing a step can draw.
 void ShowPanel()
 {
     std::vector<std::string> lines = TimingPanelLines();
-    if (lines == LinesShown) return;
-    ShowTimingPanelLines(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i >= LinesShown.size() || lines[i] != LinesShown[i]) ShowTimingPanelLine(i, lines[i]);
     LinesShown = std::move(lines);
 }
 

@@ -25,12 +25,11 @@ void BlankRow(std::size_t line)
 
 }  // namespace
 
-void ShowTimingPanelLines(const std::vector<std::string>& lines)
+void ShowTimingPanelLine(std::size_t line, const std::string& text)
 {
-    for (std::size_t i = 0; i < TimingPanelLineCount; ++i) {
-        BlankRow(i);
-        if (i < lines.size()) TextOutXY(0, LineBottom(i), lines[i], White);
-    }
+    if (line >= TimingPanelLineCount) return;
+    BlankRow(line);
+    TextOutXY(0, LineBottom(line), text, White);
 }
 
 void EraseTimingPanelLines()

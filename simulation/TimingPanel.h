@@ -11,9 +11,9 @@ namespace Simulation {
 // The most lines the timing mode shows.
 constexpr std::size_t TimingPanelLineCount = 2;
 
-// Writes the lines (at most TimingPanelLineCount, each cut to the screen), every one over the whole
-// width of its row, so that a shorter line leaves nothing of a longer one behind.
-void ShowTimingPanelLines(const std::vector<std::string>& lines);
+// Writes one line (0 .. TimingPanelLineCount - 1) over the whole width of its row, so that a shorter line
+// leaves nothing of a longer one behind.
+void ShowTimingPanelLine(std::size_t line, const std::string& text);
 // Paints the timing mode's rows black.
 void EraseTimingPanelLines();
 // The last row of the panel area; what lies below it is free for the O-C strip.

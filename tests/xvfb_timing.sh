@@ -2,9 +2,11 @@
 # The timing mode on a real X server, driven like a user with xdotool: accept the five proposed answers,
 # go to the fastest speed, press "t", and after enough periods find the yellow O-C dots in the lower half
 # of a screenshot of the root window, below the light curve and above the key lines. With a second
-# argument the screenshot is kept under that name (the README's picture is taken so).
+# argument the screenshot is kept under that name, taken once a third argument's number of eclipses
+# (10 unless given) have been plotted: the README's picture is taken so.
 program=$1
 keep_screenshot=${2:-}
+wanted=${3:-10}
 source "$(dirname "$0")/xvfb_run.sh"
 
 start_program "$program"
@@ -41,14 +43,14 @@ yellow_dots() {
     -format '%[fx:mean*w*h]' info: | cut -d. -f1
 }
 dots=0
-for _ in $(seq 60); do
+for _ in $(seq 120); do
   sleep 1
   dots=$(yellow_dots)
-  # Ten dots of 3 x 3 pixels: ten eclipses timed and plotted.
-  [ "$dots" -ge 90 ] && break
+  # Dots of 3 x 3 pixels, one for each eclipse timed.
+  [ "$dots" -ge $((wanted * 9)) ] && break
 done
 echo "yellow O-C pixels in the lower half: $dots"
-[ "$dots" -ge 90 ] || fail "no O-C dots after pressing t"
+[ "$dots" -ge $((wanted * 9)) ] || fail "too few O-C dots after pressing t"
 # The light curve goes on above the strip: white in the plot strip (rows 416..506).
 white=$(convert "$scratch/.screen.png" -crop 1600x91+0+416 +repage -fill black +opaque '#FFFFFF' \
   -format '%[fx:mean*w*h]' info: | cut -d. -f1)

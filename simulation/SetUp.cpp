@@ -6,6 +6,7 @@
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 #include "WorldCoords.h"
 
 #include <cmath>
@@ -137,6 +138,7 @@ void SetDefaults()
     StepDelay = 32;
     DefaultsSet = true;
     PictureCount = 0;
+    ResetStatusPanel();
 }
 
 void ShowHelpPage()
@@ -180,6 +182,8 @@ void SetUpScene()
     SingleStep = false;
     FilmMode = false;
     WriteLegends();
+    // The screen has been painted black: the panel is drawn anew.
+    ForgetStatusPanel();
 }
 
 }  // namespace Simulation

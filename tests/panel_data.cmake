@@ -1,0 +1,1 @@
+eclipse_test(status_panel_test SOURCES StatusPanelTest.cpp QT)

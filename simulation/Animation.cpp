@@ -2,6 +2,7 @@
 #include "Animation.h"
 
 #include "Bitmap.h"
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "ImageSave.h"
@@ -128,6 +129,9 @@ void ActOnKey(std::int32_t key)
         break;
     case KeySavePicture:
         SavePicture();
+        break;
+    case KeyWriteData:
+        SaveCurveData();
         break;
     default:
         break;

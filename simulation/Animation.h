@@ -24,6 +24,7 @@ constexpr std::int32_t KeyFilm = 'f';
 constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
+constexpr std::int32_t KeyWriteData = 'd';      // the curves as a CSV file (CurveExport.h)
 
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);

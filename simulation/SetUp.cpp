@@ -1,6 +1,7 @@
 // The defaults, the help page, the parameter input and the set-up of the scene.
 #include "SetUp.h"
 
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "Photometry.h"
@@ -138,6 +139,7 @@ void SetDefaults()
     StepDelay = 32;
     DefaultsSet = true;
     PictureCount = 0;
+    DataFileCount = 0;
     ResetStatusPanel();
 }
 

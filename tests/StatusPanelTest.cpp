@@ -150,6 +150,7 @@ TEST_F(StatusPanelRun, StateChangesShowAtOnceAndRunningFiguresAtMostTenTimesASec
         {"film on", Qt::Key_unknown, 'f', 4, "Film:       on - 1 frame, 2.5 MB written since switched on"},
         {"film off", Qt::Key_unknown, 'f', 4, "Film:       off"},
         {"picture", Qt::Key_unknown, 's', 5, "Last saved: eclipsetiming02.bmp"},
+        {"data", Qt::Key_unknown, 'd', 5, "Last saved: eclipsetimingD01.csv"},
     };
     for (const Change& change : changes) {
         const auto before = LineBox(change.line);

@@ -2,12 +2,15 @@
 #include "Animation.h"
 
 #include "Bitmap.h"
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "ImageSave.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 #include "TimeBase.h"
+#include "TimingExport.h"
 #include "TimingMode.h"
 
 #include <cmath>
@@ -35,7 +38,7 @@ bool NameTaken(const std::string& name)
 }
 
 template <typename NameOf>
-void SaveUpperHalf(NameOf nameOf)
+void SaveUpperHalf(NameOf nameOf, bool filmFrame)
 {
     try {
         std::string name;
@@ -46,7 +49,9 @@ void SaveUpperHalf(NameOf nameOf)
             name = nameOf(PicturePrefix, PictureCount);
         } while (NameTaken(name));
         ImageSave::SaveImage(name, 0, 0, MaxX(), MaxY() / 2);
-    } catch (const Platform::FileError&) {
+        NoteFileSaved(name, filmFrame);
+    } catch (const Platform::FileError& error) {
+        NoteSaveFailed(error.what());
         // While the error is shown the timer goes on ticking: film mode would fail again on every tick.
         FilmMode = false;
         throw;
@@ -81,12 +86,12 @@ std::string FilmFrameName(const std::string& prefix, std::int32_t number)
 
 void SavePicture()
 {
-    SaveUpperHalf(PictureName);
+    SaveUpperHalf(PictureName, false);
 }
 
 void SaveFilmFrame()
 {
-    SaveUpperHalf(FilmFrameName);
+    SaveUpperHalf(FilmFrameName, true);
 }
 
 void ActOnKey(std::int32_t key)
@@ -128,6 +133,10 @@ void ActOnKey(std::int32_t key)
     case KeySavePicture:
         SavePicture();
         break;
+    case KeyWriteData:
+        SaveCurveData();
+        if (TimingMode) SaveTimingData();
+        break;
     case KeyTiming:
         ClearPlots();
         ToggleTimingMode();
@@ -143,13 +152,11 @@ void ActOnKey(std::int32_t key)
     }
 }
 
-void SimulationStep()
+namespace {
+
+// The key and the step of one tick of a running animation.
+void TakeKeyAndStep()
 {
-    if (!FensterGraf::Initialized) InitProc();
-    // An Esc whose new input could not start (the main window was not active) is tried again here; the
-    // input itself ignores the ticks that arrive while its dialogs are open.
-    if (Aborted && FensterGraf::Initialized) InitProc();
-    if (Aborted || !FensterGraf::Initialized) return;
     if (KeyPressed() && Paused) {
         Paused = false;
         ReadKey();
@@ -158,6 +165,25 @@ void SimulationStep()
     if (SingleStep && !KeyPressed()) return;
     ActOnKey(ReadKey());
     AdvanceTime();
+}
+
+}  // namespace
+
+void SimulationStep()
+{
+    if (!FensterGraf::Initialized) InitProc();
+    // An Esc whose new input could not start (the main window was not active) is tried again here; the
+    // input itself ignores the ticks that arrive while its dialogs are open.
+    if (Aborted && FensterGraf::Initialized) InitProc();
+    if (Aborted || !FensterGraf::Initialized) return;
+    try {
+        TakeKeyAndStep();
+    } catch (...) {
+        // A failed save ends the tick in an error message: the panel shows the failure beneath it.
+        RefreshStatusPanel(StatusPanelClock());
+        throw;
+    }
+    RefreshStatusPanel(StatusPanelClock());
 }
 
 void AdvanceTime()

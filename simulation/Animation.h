@@ -7,7 +7,7 @@
 namespace Simulation {
 
 // The step hook: starts the parameter input while none has completed, then takes at most one key and
-// makes one time step.
+// makes one time step, and brings the status panel up to date.
 void SimulationStep();
 // One time step: erase the last frame's disks, advance time and both angles, draw the new frame, save a
 // film frame in film mode, and wait StepDelay milliseconds.
@@ -24,6 +24,7 @@ constexpr std::int32_t KeyFilm = 'f';
 constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
+constexpr std::int32_t KeyWriteData = 'd';      // the curves as a CSV file (CurveExport.h)
 constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
 constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
 constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A

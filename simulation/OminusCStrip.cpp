@@ -1,6 +1,7 @@
 #include "OminusCStrip.h"
 
 #include "GraphKernel.h"
+#include "StatusPanel.h"
 #include "WorldCoords.h"
 
 #include <cmath>
@@ -60,20 +61,32 @@ CurvePoint LastCurvePoint;
 
 }  // namespace
 
-OminusCRows OminusCStripRows(std::int32_t panelBottom)
+OminusCRows OminusCStripRows()
 {
+    // Below the fullest panel, so that the strip stays where it is whatever lines the panel shows.
+    const std::int32_t panelBottom = StatusPanelTop() + StatusPanelCapacity * CellHeight;
     OminusCRows rows;
-    rows.Caption = panelBottom + 2 * CellHeight;
+    rows.Caption = panelBottom + CellHeight + CellHeight / 2;
     rows.Top = rows.Caption + CellHeight / 2;
     // Clear of the first of the three key lines, whose text reaches up to 3 cells above the bottom.
     rows.Bottom = MaxY() - 3 * CellHeight - CellHeight / 2;
     return rows;
 }
 
-void DrawEmptyOminusCStrip(std::int32_t panelBottom)
+namespace {
+
+bool StripFits(const OminusCRows& rows)
 {
-    EraseOminusCStrip(panelBottom);
-    const OminusCRows rows = OminusCStripRows(panelBottom);
+    return rows.Bottom > rows.Top + 2;
+}
+
+}  // namespace
+
+void DrawEmptyOminusCStrip()
+{
+    EraseOminusCStrip();
+    const OminusCRows rows = OminusCStripRows();
+    if (!StripFits(rows)) return;
     const std::int32_t symbol = 2 * CellWidth;
     SetFill(255, Yellow, Yellow);
     FillBar(symbol - 1, rows.Caption - CellHeight / 2 - 1, 3, 3);
@@ -86,27 +99,28 @@ void DrawEmptyOminusCStrip(std::int32_t panelBottom)
     TextOutXY(x, rows.Caption, caption, White);
 
     // The zero line, dotted so that the model's curve stays apart from it.
-    const std::int32_t zero = OminusCRow(0, panelBottom);
+    const std::int32_t zero = OminusCRow(0);
     for (std::int32_t column = 0; column <= MaxX(); column += 2) PutPixel(column, zero, Blue);
     BreakModelCurve();
 }
 
-void EraseOminusCStrip(std::int32_t panelBottom)
+void EraseOminusCStrip()
 {
-    const OminusCRows rows = OminusCStripRows(panelBottom);
+    const OminusCRows rows = OminusCStripRows();
+    if (!StripFits(rows)) return;
     SetFill(255, Black, Black);
     FillBar(0, rows.Caption - CellHeight, MaxX() + 1, rows.Bottom + 3 - (rows.Caption - CellHeight));
 }
 
 std::int32_t OminusCColumn(double time)
 {
-    const StripMapping mapping(OminusCStripRows(0));
+    const StripMapping mapping(OminusCStripRows());
     return WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross);
 }
 
-std::int32_t OminusCRow(double ominusC, std::int32_t panelBottom)
+std::int32_t OminusCRow(double ominusC)
 {
-    const StripMapping mapping(OminusCStripRows(panelBottom));
+    const StripMapping mapping(OminusCStripRows());
     return WorldCoords::WorldToScreenY(ominusC);
 }
 
@@ -117,30 +131,30 @@ struct Pixel {
     std::int32_t Y;
 };
 
-Pixel PixelOf(double time, double ominusC, std::int32_t panelBottom)
+Pixel PixelOf(double time, double ominusC)
 {
-    const StripMapping mapping(OminusCStripRows(panelBottom));
+    const StripMapping mapping(OminusCStripRows());
     return {WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross), WorldCoords::WorldToScreenY(ominusC)};
 }
 
 }  // namespace
 
-void PlotOminusCDot(double time, double ominusC, std::int32_t panelBottom)
+void PlotOminusCDot(double time, double ominusC)
 {
-    if (!(std::fabs(ominusC) <= OminusCHalfRange)) return;
-    const Pixel dot = PixelOf(time, ominusC, panelBottom);
+    if (!(std::fabs(ominusC) <= OminusCHalfRange) || !StripFits(OminusCStripRows())) return;
+    const Pixel dot = PixelOf(time, ominusC);
     SetFill(255, Yellow, Yellow);
     FillBar(dot.X - 1, dot.Y - 1, 3, 3);
 }
 
-void ExtendModelCurve(double time, double value, std::int32_t panelBottom)
+void ExtendModelCurve(double time, double value)
 {
     const double lap = LapOf(time);
-    if (!(std::fabs(value) <= OminusCHalfRange)) {
+    if (!(std::fabs(value) <= OminusCHalfRange) || !StripFits(OminusCStripRows())) {
         BreakModelCurve();
         return;
     }
-    const Pixel point = PixelOf(time, value, panelBottom);
+    const Pixel point = PixelOf(time, value);
     if (LastCurvePoint.Started && LastCurvePoint.Lap == lap) {
         if (point.X == LastCurvePoint.X && point.Y == LastCurvePoint.Y) return;
         DrawLine(LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y, DarkGray);

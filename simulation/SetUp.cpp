@@ -1,11 +1,13 @@
 // The defaults, the help page, the parameter input and the set-up of the scene.
 #include "SetUp.h"
 
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 #include "TimingMode.h"
 #include "WorldCoords.h"
 
@@ -138,6 +140,8 @@ void SetDefaults()
     StepDelay = 32;
     DefaultsSet = true;
     PictureCount = 0;
+    DataFileCount = 0;
+    ResetStatusPanel();
 }
 
 void ShowHelpPage()
@@ -182,6 +186,8 @@ void SetUpScene()
     FilmMode = false;
     WriteLegends();
     StartTimingAfresh();
+    // The screen has been painted black: the panel is drawn anew.
+    ForgetStatusPanel();
 }
 
 }  // namespace Simulation

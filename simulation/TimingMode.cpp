@@ -5,8 +5,8 @@
 #include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 #include "TimeBase.h"
-#include "TimingPanel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,7 +29,6 @@ EclipseVerdict LastVerdict = EclipseVerdict::NoEclipse;
 // cannot be timed.
 double WindowAmplitude = 0;
 double WindowInclination = 0;
-std::vector<std::string> LinesShown;
 
 std::string SignedPeriods(double value)
 {
@@ -45,13 +44,17 @@ std::string Amplitude(double value)
     return text.str();
 }
 
-// Only the lines that changed: text is the dearest thing a step can draw.
-void ShowPanel()
+// The panel's timing lines while the mode is on, brought up to date with the next refresh.
+void ShowInPanel()
 {
-    std::vector<std::string> lines = TimingPanelLines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (i >= LinesShown.size() || lines[i] != LinesShown[i]) ShowTimingPanelLine(i, lines[i]);
-    LinesShown = std::move(lines);
+    if (TimingMode) {
+        AddStatusLine(TimingModeStatus);
+        AddStatusLine(TimingProgressStatus);
+    } else {
+        RemoveStatusLine(TimingModeStatus);
+        RemoveStatusLine(TimingProgressStatus);
+    }
+    StatusChanged();
 }
 
 void ForgetTimings()
@@ -63,7 +66,6 @@ void ForgetTimings()
     HaveVerdict = false;
     WindowAmplitude = TimingAmplitude;
     WindowInclination = InclinationAngle;
-    LinesShown.clear();
 }
 
 void Record(const PrimaryEclipse& eclipse)
@@ -73,13 +75,12 @@ void Record(const PrimaryEclipse& eclipse)
     if (eclipse.Verdict == EclipseVerdict::Timed) {
         const double measured = eclipse.MinimumTime;
         const double delay = LightTravelDelay(TimingAmplitude, PlanetAngleAtTime(measured), InclinationAngle);
-        const std::int32_t panelBottom = TimingPanelBottomRow();
         if (!HaveEphemeris) {
             HaveEphemeris = true;
             FirstMinimum = measured;
             DelayAtFirstMinimum = delay;
             BreakModelCurve();
-            ExtendModelCurve(measured, 0, panelBottom);
+            ExtendModelCurve(measured, 0);
         }
         const auto number = static_cast<std::int64_t>(std::llround(measured - FirstMinimum));
         const double computed = FirstMinimum + static_cast<double>(number);
@@ -87,52 +88,48 @@ void Record(const PrimaryEclipse& eclipse)
         ++TimedCount;
         LastOminusC = timing.OminusC;
         if (Timings.size() < MostTimingsKept) Timings.push_back(timing);
-        PlotOminusCDot(measured, timing.OminusC, panelBottom);
+        PlotOminusCDot(measured, timing.OminusC);
     }
-    ShowPanel();
 }
 
 }  // namespace
 
 void ToggleTimingMode()
 {
-    const std::int32_t panelBottom = TimingPanelBottomRow();
     TimingMode = !TimingMode;
     ForgetTimings();
     if (TimingMode) {
-        DrawEmptyOminusCStrip(panelBottom);
-        ShowPanel();
+        DrawEmptyOminusCStrip();
     } else {
-        EraseOminusCStrip(panelBottom);
-        EraseTimingPanelLines();
+        EraseOminusCStrip();
     }
+    ShowInPanel();
 }
 
 void HalveTimingAmplitude()
 {
     if (!TimingMode) return;
     TimingAmplitude = HalvedTimingAmplitude(TimingAmplitude);
-    ShowPanel();
+    StatusChanged();
 }
 
 void DoubleTimingAmplitude()
 {
     if (!TimingMode) return;
     TimingAmplitude = DoubledTimingAmplitude(TimingAmplitude);
-    ShowPanel();
+    StatusChanged();
 }
 
 void StartTimingAfresh()
 {
     ForgetTimings();
-    if (!TimingMode) return;
-    DrawEmptyOminusCStrip(TimingPanelBottomRow());
-    ShowPanel();
+    if (TimingMode) DrawEmptyOminusCStrip();
+    ShowInPanel();
 }
 
 void ClearTimingPlot()
 {
-    if (TimingMode) DrawEmptyOminusCStrip(TimingPanelBottomRow());
+    if (TimingMode) DrawEmptyOminusCStrip();
 }
 
 double CurrentLightTravelDelay()
@@ -153,7 +150,7 @@ void TimeThisStep()
     const bool star1Behind = bodies.Star1.Y > bodies.Star2.Y;
     if (const auto eclipse = Finder.AddSample(TotalTime, light, star1Behind, TotalFlux)) Record(*eclipse);
     if (HaveEphemeris)
-        ExtendModelCurve(TotalTime, CurrentLightTravelDelay() - DelayAtFirstMinimum, TimingPanelBottomRow());
+        ExtendModelCurve(TotalTime, CurrentLightTravelDelay() - DelayAtFirstMinimum);
 }
 
 const std::vector<EclipseTiming>& EclipseTimings()
@@ -161,24 +158,31 @@ const std::vector<EclipseTiming>& EclipseTimings()
     return Timings;
 }
 
-std::vector<std::string> TimingPanelLines()
+std::int64_t EclipsesTimed()
 {
-    if (!TimingMode) return {};
-    std::vector<std::string> lines;
-    lines.push_back(" Timing mode (\"t\"): the planet makes the eclipses come early and late by up to A = " +
-                    Amplitude(TimingAmplitude) + " periods (\"-\"/\"+\": halve/double A)");
+    return TimedCount;
+}
+
+std::string TimingModeStatus()
+{
+    return "Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up to A = " +
+           Amplitude(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
+}
+
+std::string TimingProgressStatus()
+{
     const std::string before = TimedCount > 0 ? " (" + std::to_string(TimedCount) + " timed before)" : "";
-    if (!HaveVerdict) {
-        lines.push_back(" Waiting for the next primary eclipse (star 1 behind star 2) to start the ephemeris");
-    } else if (LastVerdict == EclipseVerdict::Timed) {
-        lines.push_back(" Primary eclipses timed: " + std::to_string(TimedCount) + "; the last O-C: " +
-                        SignedPeriods(LastOminusC) + " periods (yellow dots below)");
-    } else if (LastVerdict == EclipseVerdict::TooShallow) {
-        lines.push_back(" The primary eclipses are too shallow to time at this tilt: no dots" + before);
-    } else {
-        lines.push_back(" No primary eclipse at this tilt: nothing to time" + before);
+    if (!HaveVerdict) return "O-C:        waiting for the next primary eclipse (star 1 behind star 2) to start";
+    switch (LastVerdict) {
+    case EclipseVerdict::Timed:
+        return "O-C:        " + std::to_string(TimedCount) + " primary eclipses timed, the last O-C " +
+               SignedPeriods(LastOminusC) + " periods (yellow dots below)";
+    case EclipseVerdict::TooShallow:
+        return "O-C:        the primary eclipses are too shallow, or too few steps fall into them, to time" + before;
+    case EclipseVerdict::NoEclipse:
+        break;
     }
-    return lines;
+    return "O-C:        no primary eclipse at this tilt, nothing to time" + before;
 }
 
 }  // namespace Simulation

@@ -33,7 +33,8 @@ void ToggleTimingMode();
 // Keys "-" and "+": halve or double A within its bounds; only in timing mode.
 void HalveTimingAmplitude();
 void DoubleTimingAmplitude();
-// The set-up: forgets all timings and, in timing mode, draws the empty strip and the panel lines.
+// The set-up: forgets all timings and, in timing mode, draws the empty strip; the panel's timing lines are
+// there exactly while the mode is on.
 void StartTimingAfresh();
 // Key "l": in timing mode the O-C strip is cleared with the other plots; the timing goes on.
 void ClearTimingPlot();
@@ -45,7 +46,10 @@ double CurrentLightTravelDelay();
 void TimeThisStep();
 
 const std::vector<EclipseTiming>& EclipseTimings();
-// What the panel shows about the mode; empty when it is off.
-std::vector<std::string> TimingPanelLines();
+// Primary eclipses timed since the timing started, also those beyond MostTimingsKept.
+std::int64_t EclipsesTimed();
+// The status panel's two lines about the mode: what it does with A, and how the timing goes.
+std::string TimingModeStatus();
+std::string TimingProgressStatus();
 
 }  // namespace Simulation

@@ -11,6 +11,7 @@
 #include "GraphKernel.h"
 #include "Photometry.h"
 #include "PixelAsserts.h"
+#include "SimulationRun.h"
 #include "SetUp.h"
 #include "WorldCoords.h"
 #include "Simulation.h"
@@ -34,125 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
-using namespace DialogScripting;
-using Platform::MakeColour;
-using Platform::TColor;
-
-constexpr TColor BlackColour = MakeColour(0, 0, 0);
-constexpr TColor WhiteColour = MakeColour(255, 255, 255);
-constexpr TColor Star2Colour = MakeColour(185, 29, 29);  // LightRed at brightness 163
-constexpr TColor LightRedColour = MakeColour(252, 40, 40);
-constexpr TColor PlanetColour = MakeColour(0, 0, 252);
-
-// What one showing of the dialog offered.
-struct Question {
-    std::string prompt;
-    std::string proposal;
-    bool proposalSelected;
-};
-
-class SimulationRun : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "eclipsetiming-sim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
-        previousDirectory = fs::current_path();
-        fs::current_path(scratch);
-
-        StartFrameworkModules((scratch / "eclipsetiming").string());
-        Simulation::DefaultsSet = false;
-        window = std::make_unique<FensterGraf::TGrundfenster>();
-        // Ticks are driven by the test, one at a time.
-        window->Timer()->stop();
-        dialog = std::make_unique<Eingabe::TEingabeDialog>();
-        GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
-        GraphKernel::InitProc = Simulation::SimulationInit;
-        GraphKernel::StepProc = Simulation::SimulationStep;
-        window->ShowOnScreen();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        Platform::SetErrorReporter([this](const std::string& message) { errors.push_back(message); });
-    }
-
-    void TearDown() override
-    {
-        Platform::SetErrorReporter({});
-        dialog.reset();
-        window.reset();
-        fs::current_path(previousDirectory);
-        fs::remove_all(scratch);
-    }
-
-    void Tick() { window->OnTimer(); }
-
-    // Answers the showings with the given typed texts (an empty text accepts the proposal), records what
-    // each showing offered, and runs the tick that starts the input.
-    std::vector<Question> AnswerWith(const std::vector<QString>& answers, void (*start)(SimulationRun&) = nullptr)
-    {
-        std::vector<Question> asked;
-        std::vector<Step> steps;
-        for (const QString& answer : answers) {
-            steps.push_back([&asked, answer](TEingabeDialog& d) {
-                asked.push_back({d.Label1->text().toStdString(), d.Edit->text().toStdString(),
-                                 d.Edit->selectedText() == d.Edit->text()});
-                if (!answer.isEmpty()) Type(answer);
-                PressEnter();
-            });
-        }
-        DialogScript script(steps);
-        if (start != nullptr) {
-            start(*this);
-        } else {
-            Tick();
-        }
-        EXPECT_EQ(script.StepsTaken(), answers.size());
-        // The closed dialog hands the activation back to the main window through the event loop.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return asked;
-    }
-
-    void AcceptDefaults()
-    {
-        AnswerWith({"", "", "", "", ""});
-        ASSERT_TRUE(FensterGraf::Initialized);
-        Simulation::StepDelay = 1;
-    }
-
-    void Key(Qt::Key key, char typed = 0)
-    {
-        if (typed != 0) {
-            QTest::keyClick(window.get(), typed);
-        } else {
-            QTest::keyClick(window.get(), key);
-        }
-    }
-
-    // Types the character and runs one tick.
-    void Press(char typed)
-    {
-        QTest::keyClick(window.get(), typed);
-        Tick();
-    }
-
-    Platform::Canvas& Screen() { return window->canvas(); }
-
-    int CountInRect(TColor colour, int left, int top, int right, int bottom)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) count += Screen().Pixel(x, y) == colour;
-        return count;
-    }
-
-    fs::path scratch;
-    fs::path previousDirectory;
-    std::unique_ptr<FensterGraf::TGrundfenster> window;
-    std::unique_ptr<Eingabe::TEingabeDialog> dialog;
-    std::vector<std::string> errors;
-};
 
 TEST_F(SimulationRun, TheProposedAnswersSetUpTheDefaultScene)
 {

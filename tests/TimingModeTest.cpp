@@ -1,39 +1,24 @@
 // The timing mode in the whole simulation, in process on the offscreen 1600 x 1024 screen: the scene set
 // up from the proposed answers (or others), then real key presses and ticks one by one, checked on the
 // timings, the module state and the pixels of the O-C strip and the panel lines.
-#include "Animation.h"
-#include "Eingabe.h"
-#include "FensterGraf.h"
-#include "Framework.h"
-#include "GraphKernel.h"
+#include "CurveExport.h"
 #include "OminusCStrip.h"
-#include "SetUp.h"
-#include "Simulation.h"
+#include "SimulationRun.h"
+#include "StatusPanel.h"
 #include "TimeBase.h"
+#include "TimingExport.h"
 #include "TimingMode.h"
-#include "TimingPanel.h"
 #include "TrueMinima.h"
-
-#include <gtest/gtest.h>
-
-#include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Simulation;
-using Platform::TColor;
 
 struct Answers {
     double radiusRatio = 0.5;
@@ -43,36 +28,13 @@ struct Answers {
     std::int32_t steps = 90;
 };
 
-class TimingRun : public ::testing::Test {
+class TimingRun : public SimulationRun {
 public:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "eclipsetiming-timing-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
-        previousDirectory = fs::current_path();
-        fs::current_path(scratch);
-
-        StartFrameworkModules((scratch / "eclipsetiming").string());
-        DefaultsSet = false;
         TimingMode = false;
         TimingAmplitude = DefaultTimingAmplitude;
-        window = std::make_unique<FensterGraf::TGrundfenster>();
-        window->Timer()->stop();
-        dialog = std::make_unique<Eingabe::TEingabeDialog>();
-        GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
-        GraphKernel::InitProc = SimulationInit;
-        GraphKernel::StepProc = SimulationStep;
-        window->ShowOnScreen();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        dialog.reset();
-        window.reset();
-        fs::current_path(previousDirectory);
-        fs::remove_all(scratch);
+        SimulationRun::SetUp();
     }
 
     // The set-up as the input makes it from these answers, with no waiting after a step.
@@ -93,35 +55,19 @@ public:
         StepDelay = -1;
     }
 
-    void Tick() { window->OnTimer(); }
     void Ticks(std::int64_t count)
     {
         for (std::int64_t i = 0; i < count; ++i) Tick();
     }
     void Periods(double periods) { Ticks(std::llround(periods * StepsPerPeriod)); }
-    // Types the character and runs one tick.
-    void Press(char typed)
-    {
-        QTest::keyClick(window.get(), typed);
-        Tick();
-    }
-
-    Platform::Canvas& Screen() { return window->canvas(); }
     TColor Colour(std::int32_t number) const { return FensterGraf::Palette[number]; }
 
-    int CountInRect(TColor colour, int left, int top, int right, int bottom)
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) count += Screen().Pixel(x, y) == colour;
-        return count;
-    }
     int CountOther(TColor colour, int left, int top, int right, int bottom)
     {
         return (right - left) * (bottom - top) - CountInRect(colour, left, top, right, bottom);
     }
 
-    OminusCRows Strip() const { return OminusCStripRows(TimingPanelBottomRow()); }
+    OminusCRows Strip() const { return OminusCStripRows(); }
     // The dots' rows, without the caption and its symbol.
     int DotsOnScreen()
     {
@@ -135,11 +81,6 @@ public:
             for (int x = 0; x < 1600; ++x) pixels.push_back(Screen().Pixel(x, y));
         return pixels;
     }
-
-    fs::path scratch;
-    fs::path previousDirectory;
-    std::unique_ptr<FensterGraf::TGrundfenster> window;
-    std::unique_ptr<Eingabe::TEingabeDialog> dialog;
 };
 
 TEST_F(TimingRun, IsOffAtTheStartAndItsAmplitudeKeysDoNothingThen)
@@ -158,12 +99,12 @@ TEST_F(TimingRun, IsOffAtTheStartAndItsAmplitudeKeysDoNothingThen)
     EXPECT_FALSE(TimingMode);
     EXPECT_EQ(TimingAmplitude, DefaultTimingAmplitude);
     EXPECT_TRUE(EclipseTimings().empty());
-    EXPECT_TRUE(TimingPanelLines().empty());
+    EXPECT_EQ(StatusLines().size(), static_cast<std::size_t>(StatusPanelOwnLines)) << "no timing lines in the panel";
     EXPECT_TRUE(Snapshot() == plain) << "every pixel as without the keys";
     EXPECT_DOUBLE_EQ(StarAngle, 2 * Pi * 150 / 90) << "the stars turn evenly";
-    // Below the plot captions nothing but the key lines.
+    // Below the panel nothing but the key lines.
     const int cell = GraphKernel::CellHeight;
-    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, 511 + 4 * cell, 1600, 1023 - 3 * cell), 0);
+    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, 1023 - 3 * cell), 0);
 }
 
 struct PrecisionCase {
@@ -216,7 +157,7 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         // A yellow dot on each timing (the last lap's few steps have drawn over the first dot's column).
         for (std::size_t n = 1; n < timings.size(); ++n) {
             const std::int32_t x = OminusCColumn(timings[n].Measured);
-            const std::int32_t y = OminusCRow(timings[n].OminusC, TimingPanelBottomRow());
+            const std::int32_t y = OminusCRow(timings[n].OminusC);
             EXPECT_EQ(Screen().Pixel(x + 1, y + 1), Colour(GraphKernel::Yellow)) << "eclipse " << n;
         }
         // The model's faint curve across the whole strip (under the dots where it meets them), through the dots.
@@ -231,7 +172,7 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         int curveRow = -1;
         for (int y = Strip().Top; y <= Strip().Bottom; ++y)
             if (Screen().Pixel(x, y) == Colour(GraphKernel::DarkGray)) curveRow = y;
-        EXPECT_NEAR(curveRow, OminusCRow(middle.OminusC, TimingPanelBottomRow()), 2);
+        EXPECT_NEAR(curveRow, OminusCRow(middle.OminusC), 2);
     }
 }
 
@@ -259,9 +200,15 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     Press('+');
     Press('+');
     EXPECT_EQ(TimingAmplitude, DefaultTimingAmplitude * 2);
-    ASSERT_EQ(TimingPanelLines().size(), 2u);
-    EXPECT_NE(TimingPanelLines()[0].find("A = " + std::to_string(DefaultTimingAmplitude * 2).substr(0, 3)), std::string::npos)
-        << TimingPanelLines()[0];
+    // The panel shows A at once, in the two lines below its own.
+    const std::vector<std::string> panel = StatusLines();
+    ASSERT_EQ(panel.size(), static_cast<std::size_t>(StatusPanelOwnLines) + 2);
+    EXPECT_EQ(panel[StatusPanelOwnLines], TimingModeStatus());
+    EXPECT_NE(TimingModeStatus().find("A = 0.1 periods"), std::string::npos) << TimingModeStatus();
+    const int cell = GraphKernel::CellHeight;
+    const int timingRows = StatusPanelTop() + StatusPanelOwnLines * cell;
+    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, timingRows, 1600, timingRows + cell), 300);
+    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, timingRows + cell, 1600, timingRows + 2 * cell), 300);
     for (int i = 0; i < 10; ++i) Press('+');
     EXPECT_EQ(TimingAmplitude, LargestTimingAmplitude);
     for (int i = 0; i < 10; ++i) Press('-');
@@ -304,7 +251,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhy)
         double p;
         const char* said;
     };
-    for (const Case& c : {Case{2.4, "No primary eclipse"}, Case{2.26, "too shallow"}}) {
+    for (const Case& c : {Case{2.4, "no primary eclipse"}, Case{2.26, "too shallow"}}) {
         SCOPED_TRACE(c.p);
         Answers answers;
         answers.p = c.p;
@@ -313,8 +260,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhy)
         Periods(10);
         EXPECT_TRUE(EclipseTimings().empty());
         EXPECT_EQ(DotsOnScreen(), 0);
-        ASSERT_EQ(TimingPanelLines().size(), 2u);
-        EXPECT_NE(TimingPanelLines()[1].find(c.said), std::string::npos) << TimingPanelLines()[1];
+        EXPECT_NE(TimingProgressStatus().find(c.said), std::string::npos) << TimingProgressStatus();
     }
 
     // Tilted step by step past the last eclipse: the dots stop, and none come after.
@@ -329,7 +275,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhy)
     Periods(10);
     EXPECT_EQ(EclipseTimings().size(), timed);
     EXPECT_EQ(DotsOnScreen(), dots);
-    EXPECT_NE(TimingPanelLines()[1].find("No primary eclipse"), std::string::npos);
+    EXPECT_NE(TimingProgressStatus().find("no primary eclipse"), std::string::npos);
 }
 
 TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
@@ -342,7 +288,8 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     EXPECT_LT(CountInRect(Colour(GraphKernel::White), 0, 416, 1600, 507), 20) << "the light curve was cleared";
     // The strip's caption and the two panel lines are there, and no dot yet.
     EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, Strip().Caption - GraphKernel::CellHeight, 1600, Strip().Caption), 200);
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, 511 + 4 * GraphKernel::CellHeight, 1600, Strip().Caption - GraphKernel::CellHeight), 400);
+    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, StatusPanelTop() + StatusPanelOwnLines * GraphKernel::CellHeight,
+                          1600, StatusPanelBottom()), 600);
     EXPECT_EQ(DotsOnScreen(), 0);
     // In timing mode the stars stand where the observer sees them; the planet as before.
     Ticks(500);
@@ -363,11 +310,12 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     EXPECT_EQ(EclipseTimings().back().Number, 5);
     EXPECT_GT(DotsOnScreen(), 0);
 
-    // Off: the strip and the panel lines go, and the stars turn evenly again.
+    // Off: the strip and the panel's timing lines go, and the stars turn evenly again.
     Press('t');
     EXPECT_FALSE(TimingMode);
     const int cell = GraphKernel::CellHeight;
-    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, 511 + 4 * cell, 1600, 1023 - 3 * cell), 0);
+    EXPECT_EQ(StatusPanelBottom(), StatusPanelTop() + StatusPanelOwnLines * cell);
+    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, 1023 - 3 * cell), 0);
     EXPECT_DOUBLE_EQ(StarAngle, StarAngleAtStep(StepCount, StepsPerPeriod));
     EXPECT_TRUE(EclipseTimings().empty());
 
@@ -399,6 +347,81 @@ TEST_F(TimingRun, ANewInputKeepsTheModeAndStartsTheTimingAfresh)
     Periods(1.2);
     EXPECT_EQ(EclipseTimings().size(), 1u);
     EXPECT_NEAR(EclipseTimings()[0].Measured, TrueMinima::PrimaryMinimum(0, TimingAmplitude, InclinationAngle), 0.01);
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    return fields;
+}
+
+TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
+{
+    SetUpWith({});
+    Press('d');
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetimingD01.csv"));
+    EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT01.csv")) << "only the curves while the mode is off";
+
+    Press('t');
+    Periods(20.3);
+    // An earlier file under the next name is kept, and the timings take the name after it.
+    std::ofstream(scratch / "eclipsetimingT01.csv") << "an earlier run's timings\n";
+    Press('d');
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetimingD02.csv"));
+    std::ifstream kept(scratch / "eclipsetimingT01.csv");
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "an earlier run's timings");
+    EXPECT_EQ(TimingFileCount, 2);
+    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingT02.csv");
+
+    std::ifstream file(scratch / "eclipsetimingT02.csv");
+    std::vector<std::vector<std::string>> rows;
+    bool headerSeen = false;
+    while (std::getline(file, line)) {
+        if (line.starts_with("#")) {
+            EXPECT_EQ(line.find(','), std::string::npos) << "comments hold no field separator: " << line;
+            continue;
+        }
+        if (!headerSeen) {
+            EXPECT_EQ(line, TimingHeader);
+            headerSeen = true;
+            continue;
+        }
+        rows.push_back(Fields(line));
+    }
+    const std::vector<EclipseTiming>& timings = EclipseTimings();
+    ASSERT_EQ(timings.size(), 20u);
+    ASSERT_EQ(rows.size(), timings.size());
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        ASSERT_EQ(rows[n].size(), 5u);
+        EXPECT_EQ(std::stoll(rows[n][0]), timings[n].Number);
+        // 17 significant digits give back every double exactly.
+        EXPECT_EQ(std::stod(rows[n][1]), timings[n].Measured);
+        EXPECT_EQ(std::stod(rows[n][2]), timings[n].Computed);
+        EXPECT_EQ(std::stod(rows[n][3]), timings[n].OminusC);
+        EXPECT_EQ(std::stod(rows[n][4]), timings[n].ModelDelay);
+    }
+    EXPECT_EQ(rows[0][3], "0");
+
+    // A directory that has gone away: the failure is reported with the file's name, in the panel too.
+    const fs::path doomed = scratch / "doomed";
+    fs::create_directory(doomed);
+    fs::current_path(doomed);
+    fs::remove(doomed);
+    try {
+        SaveTimingData();
+        ADD_FAILURE() << "the save should have failed";
+    } catch (const Platform::FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("eclipsetimingT03.csv"), std::string::npos) << error.what();
+        EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Not saved:  " + std::string(error.what()));
+    }
+    fs::current_path(scratch);
+    EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT03.csv"));
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::array<double, 7> ChordLevels = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
 
+bool Fainter(const LightSample& a, const LightSample& b)
+{
+    return a.Brightness < b.Brightness;
+}
+
 // Where the straight line between two samples passes the level.
 double CrossingTime(const LightSample& a, const LightSample& b, double level)
 {
@@ -20,10 +25,7 @@ double CrossingTime(const LightSample& a, const LightSample& b, double level)
 std::optional<double> BisectorMinimumTime(std::span<const LightSample> samples)
 {
     if (samples.size() < 3) return std::nullopt;
-    const auto lightest = std::max_element(samples.begin(), samples.end(),
-                                           [](const LightSample& a, const LightSample& b) { return a.Brightness < b.Brightness; });
-    const auto faintest = std::min_element(samples.begin(), samples.end(),
-                                           [](const LightSample& a, const LightSample& b) { return a.Brightness < b.Brightness; });
+    const auto [faintest, lightest] = std::minmax_element(samples.begin(), samples.end(), Fainter);
     const double top = lightest->Brightness;
     const double bottom = faintest->Brightness;
     const double depth = top - bottom;
@@ -87,8 +89,7 @@ std::optional<PrimaryEclipse> PrimaryEclipseFinder::AddSample(double time, doubl
 PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
 {
     PrimaryEclipse eclipse;
-    const auto [faintest, lightest] = std::minmax_element(
-        window_.begin(), window_.end(), [](const LightSample& a, const LightSample& b) { return a.Brightness < b.Brightness; });
+    const auto [faintest, lightest] = std::minmax_element(window_.begin(), window_.end(), Fainter);
     const double top = lightest->Brightness;
     const double depth = top - faintest->Brightness;
     eclipse.RelativeDepth = depth / totalFlux;
@@ -96,8 +97,8 @@ PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
     eclipse.Verdict = EclipseVerdict::TooShallow;
     const auto inEclipse = std::count_if(window_.begin(), window_.end(),
                                          [top](const LightSample& s) { return s.Brightness < top; });
-    if (!(eclipse.RelativeDepth >= SmallestTimedDepth) || static_cast<std::size_t>(inEclipse) < FewestSamplesInEclipse)
-        return eclipse;
+    const bool tooFew = static_cast<std::size_t>(inEclipse) < FewestSamplesInEclipse;
+    if (!(eclipse.RelativeDepth >= SmallestTimedDepth) || tooFew) return eclipse;
     const std::optional<double> minimum = BisectorMinimumTime(window_);
     if (!minimum) return eclipse;
     eclipse.Verdict = EclipseVerdict::Timed;

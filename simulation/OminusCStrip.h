@@ -1,9 +1,9 @@
 #pragma once
 // The O-C diagram: a strip of its own in the lower half of the screen, between the status panel (as
-// many lines as it can hold) and the three key lines at the bottom. Each timed primary eclipse is a yellow dot at its time of minimum and
-// its O-C (observed minus computed time); the model's light-travel time runs beside the dots as a faint
-// grey curve. The time axis is the red curve's: 100 periods across the screen's width, starting again
-// at the left edge every 100 periods and drawn over the old trace.
+// many lines as it can hold) and the three key lines at the bottom. Each timed primary eclipse is a
+// yellow dot at its time of minimum and its O-C (observed minus computed time); the model's light-travel
+// time runs beside the dots as a faint grey curve. The time axis is the red curve's: 100 periods across
+// the screen's width, starting again at the left edge every 100 periods and drawn over the old trace.
 
 #include <cstdint>
 

@@ -139,8 +139,8 @@ TimedRun TimeTheModel(std::int32_t stepsPerPeriod, double periods, double amplit
         const double planet = PlanetAngleAtStep(k, stepsPerPeriod);
         const double star = ObservedStarAngle(t, LightTravelDelay(amplitude, planet, InclinationAngle));
         const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, star, planet);
-        const auto eclipse =
-            finder.AddSample(t, SystemBrightness(bodies.Star1, bodies.Star2), bodies.Star1.Y > bodies.Star2.Y, TotalFlux);
+        const double light = SystemBrightness(bodies.Star1, bodies.Star2);
+        const auto eclipse = finder.AddSample(t, light, bodies.Star1.Y > bodies.Star2.Y, TotalFlux);
         if (!eclipse) continue;
         switch (eclipse->Verdict) {
         case EclipseVerdict::Timed: run.timed.push_back(eclipse->MinimumTime); break;

@@ -68,6 +68,16 @@ public:
     }
 
     OminusCRows Strip() const { return OminusCStripRows(); }
+    int CaptionInk()
+    {
+        return CountInRect(Colour(GraphKernel::White), 0, Strip().Caption - GraphKernel::CellHeight, 1600, Strip().Caption);
+    }
+    // The panel's rows below its own lines.
+    int TimingLinesInk()
+    {
+        const int top = StatusPanelTop() + StatusPanelOwnLines * GraphKernel::CellHeight;
+        return CountInRect(Colour(GraphKernel::White), 0, top, 1600, top + 2 * GraphKernel::CellHeight);
+    }
     // The dots' rows, without the caption and its symbol.
     int DotsOnScreen()
     {
@@ -135,7 +145,8 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
             EXPECT_EQ(e.Number, static_cast<std::int64_t>(n));
             EXPECT_DOUBLE_EQ(e.Computed, first + static_cast<double>(n)) << "the ephemeris: first minimum, period 1";
             EXPECT_DOUBLE_EQ(e.OminusC, e.Measured - e.Computed);
-            const double truth = TrueMinima::PrimaryMinimum(static_cast<std::int64_t>(n), TimingAmplitude, InclinationAngle);
+            const auto k = static_cast<std::int64_t>(n);
+            const double truth = TrueMinima::PrimaryMinimum(k, TimingAmplitude, InclinationAngle);
             largestError = std::max(largestError, std::fabs(e.Measured - truth));
             offset += e.ModelDelay - e.OminusC;
         }
@@ -144,7 +155,8 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         offset /= static_cast<double>(timings.size());
         double largestResidual = 0, swing = 0;
         for (const EclipseTiming& e : timings) {
-            const double model = -TimingAmplitude * std::sin(PlanetAngleAtTime(e.Measured)) * std::cos(InclinationAngle);
+            const double phi = PlanetAngleAtTime(e.Measured);
+            const double model = -TimingAmplitude * std::sin(phi) * std::cos(InclinationAngle);
             EXPECT_DOUBLE_EQ(e.ModelDelay, model);
             largestResidual = std::max(largestResidual, std::fabs(e.OminusC - (model - offset)));
             swing = std::max(swing, std::fabs(e.OminusC));
@@ -162,10 +174,11 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         }
         // The model's faint curve across the whole strip (under the dots where it meets them), through the dots.
         int columnsWithCurve = 0;
-        for (int x = 0; x < 1600; ++x)
-            columnsWithCurve += CountInRect(Colour(GraphKernel::DarkGray), x, Strip().Top, x + 1, Strip().Bottom + 1) +
-                                    CountInRect(Colour(GraphKernel::Yellow), x, Strip().Top, x + 1, Strip().Bottom + 1) >
-                                0;
+        for (int x = 0; x < 1600; ++x) {
+            const int curve = CountInRect(Colour(GraphKernel::DarkGray), x, Strip().Top, x + 1, Strip().Bottom + 1);
+            const int dots = CountInRect(Colour(GraphKernel::Yellow), x, Strip().Top, x + 1, Strip().Bottom + 1);
+            columnsWithCurve += curve + dots > 0;
+        }
         EXPECT_GT(columnsWithCurve, 1590);
         const EclipseTiming& middle = timings[50];
         const std::int32_t x = OminusCColumn(middle.Measured + 0.5);
@@ -205,10 +218,7 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     ASSERT_EQ(panel.size(), static_cast<std::size_t>(StatusPanelOwnLines) + 2);
     EXPECT_EQ(panel[StatusPanelOwnLines], TimingModeStatus());
     EXPECT_NE(TimingModeStatus().find("A = 0.1 periods"), std::string::npos) << TimingModeStatus();
-    const int cell = GraphKernel::CellHeight;
-    const int timingRows = StatusPanelTop() + StatusPanelOwnLines * cell;
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, timingRows, 1600, timingRows + cell), 300);
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, timingRows + cell, 1600, timingRows + 2 * cell), 300);
+    EXPECT_GT(TimingLinesInk(), 600);
     for (int i = 0; i < 10; ++i) Press('+');
     EXPECT_EQ(TimingAmplitude, LargestTimingAmplitude);
     for (int i = 0; i < 10; ++i) Press('-');
@@ -287,9 +297,8 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     EXPECT_TRUE(TimingMode);
     EXPECT_LT(CountInRect(Colour(GraphKernel::White), 0, 416, 1600, 507), 20) << "the light curve was cleared";
     // The strip's caption and the two panel lines are there, and no dot yet.
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, Strip().Caption - GraphKernel::CellHeight, 1600, Strip().Caption), 200);
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, StatusPanelTop() + StatusPanelOwnLines * GraphKernel::CellHeight,
-                          1600, StatusPanelBottom()), 600);
+    EXPECT_GT(CaptionInk(), 200);
+    EXPECT_GT(TimingLinesInk(), 600);
     EXPECT_EQ(DotsOnScreen(), 0);
     // In timing mode the stars stand where the observer sees them; the planet as before.
     Ticks(500);
@@ -343,7 +352,7 @@ TEST_F(TimingRun, ANewInputKeepsTheModeAndStartsTheTimingAfresh)
     EXPECT_EQ(TimingAmplitude, 2 * DefaultTimingAmplitude);
     EXPECT_TRUE(EclipseTimings().empty());
     EXPECT_EQ(DotsOnScreen(), 0);
-    EXPECT_GT(CountInRect(Colour(GraphKernel::White), 0, Strip().Caption - GraphKernel::CellHeight, 1600, Strip().Caption), 200);
+    EXPECT_GT(CaptionInk(), 200);
     Periods(1.2);
     EXPECT_EQ(EclipseTimings().size(), 1u);
     EXPECT_NEAR(EclipseTimings()[0].Measured, TrueMinima::PrimaryMinimum(0, TimingAmplitude, InclinationAngle), 0.01);

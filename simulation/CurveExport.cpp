@@ -7,7 +7,6 @@
 
 #include <charconv>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -29,34 +28,55 @@ void AppendReal(std::string& line, double value)
 {
     char digits[32];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    line.append(digits, error == std::errc{} ? end : digits);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendInteger(std::string& line, std::int64_t value)
 {
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    line.append(digits, error == std::errc{} ? end : digits);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
 }
+
+// One row is formatted in place and appended whole: appending field by field costs more than the digits.
+class RowText {
+public:
+    void Real(double value) { Put(std::to_chars(at_, end_, value, std::chars_format::general, 17)); }
+    void Integer(std::int64_t value) { Put(std::to_chars(at_, end_, value)); }
+    void Char(char c) { *at_++ = c; }
+    void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
+
+private:
+    // 8 fields of at most 24 characters each, separators and the line end.
+    void Put(std::to_chars_result result)
+    {
+        if (result.ec == std::errc{}) at_ = result.ptr;
+    }
+    char text_[256];
+    char* at_ = text_;
+    char* const end_ = text_ + sizeof text_ - 1;
+};
 
 void AppendRow(std::string& buffer, const CurveSample& sample)
 {
-    AppendInteger(buffer, sample.Step);
-    buffer += ',';
-    AppendReal(buffer, sample.Time);
-    buffer += ',';
-    AppendReal(buffer, sample.PeriodPhase);
-    buffer += ',';
-    AppendReal(buffer, sample.SkyDistance);
-    buffer += ',';
-    AppendInteger(buffer, sample.NearerStar);
-    buffer += ',';
-    AppendReal(buffer, sample.Brightness);
-    buffer += ',';
-    AppendReal(buffer, sample.MagnitudeDifference);
-    buffer += ',';
-    AppendReal(buffer, sample.PlotInfluence);
-    buffer += '\n';
+    RowText row;
+    row.Integer(sample.Step);
+    row.Char(',');
+    row.Real(sample.Time);
+    row.Char(',');
+    row.Real(sample.PeriodPhase);
+    row.Char(',');
+    row.Real(sample.SkyDistance);
+    row.Char(',');
+    row.Integer(sample.NearerStar);
+    row.Char(',');
+    row.Real(sample.Brightness);
+    row.Char(',');
+    row.Real(sample.MagnitudeDifference);
+    row.Char(',');
+    row.Real(sample.PlotInfluence);
+    row.Char('\n');
+    row.AppendTo(buffer);
 }
 
 void AppendParameter(std::string& buffer, const char* name, double value)
@@ -116,20 +136,42 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
     return plan;
 }
 
-void WriteCurveData(std::ostream& out, std::int64_t maxRows)
+namespace {
+
+// The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
+template <typename Take>
+void ProduceCurveData(std::int64_t maxRows, std::string& buffer, Take take)
 {
     const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
-    std::string buffer = Comments(plan);
-    buffer.reserve(FlushBytes + 512);
-    for (std::int64_t step = 0; step < plan.Steps && out; step += plan.Stride) {
+    buffer += Comments(plan);
+    for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
         AppendRow(buffer, CurveSampleAtStep(step));
-        if (buffer.size() >= FlushBytes) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
+        if (buffer.size() >= FlushBytes && !take(buffer)) return;
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    take(buffer);
+}
+
+}  // namespace
+
+void WriteCurveData(std::ostream& out, std::int64_t maxRows)
+{
+    std::string buffer;
+    buffer.reserve(FlushBytes + 1024);
+    ProduceCurveData(maxRows, buffer, [&out](std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+        return static_cast<bool>(out);
+    });
     out.flush();
+}
+
+std::string CurveDataText(std::int64_t maxRows)
+{
+    // Rows run to some 110 characters; a generous guess spares the copies of a growing string.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(PlanCurveRows(StepsPerPeriod, maxRows).Rows) * 128 + 4096);
+    ProduceCurveData(maxRows, text, [](std::string&) { return true; });
+    return text;
 }
 
 std::string DataFileName(const std::string& prefix, std::int32_t number)
@@ -142,10 +184,9 @@ std::string DataFileName(const std::string& prefix, std::int32_t number)
 void SaveCurveData()
 {
     try {
-        std::ostringstream content;
-        WriteCurveData(content);
         const std::string name = Platform::WriteNumberedFile(
-            DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); }, content.view());
+            DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
+            std::string_view(CurveDataText()));
         NoteFileSaved(name, false);
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());

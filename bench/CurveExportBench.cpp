@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace {
@@ -61,14 +63,21 @@ void BM_SaveCurveData(benchmark::State& state)
 BENCHMARK(BM_SaveCurveData)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCurveData)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The content alone, without the file: what the rows cost apart from the file system.
-void BM_CurveDataText(benchmark::State& state)
+// The content alone, into a stream that drops it: what the rows cost apart from the file system.
+struct Discard : std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_WriteCurveDataToNowhere(benchmark::State& state)
 {
     SetUpScene(static_cast<std::int32_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(Simulation::CurveDataText());
+    Discard discard;
+    std::ostream out(&discard);
+    for (auto _ : state) Simulation::WriteCurveData(out);
 }
-BENCHMARK(BM_CurveDataText)->Arg(90)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurveDataText)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteCurveDataToNowhere)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCurveDataToNowhere)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -165,15 +165,6 @@ void WriteCurveData(std::ostream& out, std::int64_t maxRows)
     out.flush();
 }
 
-std::string CurveDataText(std::int64_t maxRows)
-{
-    // Rows run to some 110 characters; a generous guess spares the copies of a growing string.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(PlanCurveRows(StepsPerPeriod, maxRows).Rows) * 128 + 4096);
-    ProduceCurveData(maxRows, text, [](std::string&) { return true; });
-    return text;
-}
-
 std::string DataFileName(const std::string& prefix, std::int32_t number)
 {
     std::string digits = std::to_string(number);
@@ -184,9 +175,18 @@ std::string DataFileName(const std::string& prefix, std::int32_t number)
 void SaveCurveData()
 {
     try {
+        // Made and written in pieces: the largest file runs to some 110 MB.
         const std::string name = Platform::WriteNumberedFile(
             DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
-            std::string_view(CurveDataText()));
+            [](const Platform::ContentWriter& write) {
+                std::string buffer;
+                buffer.reserve(FlushBytes + 1024);
+                ProduceCurveData(MaxCurveRows, buffer, [&write](std::string& piece) {
+                    write(piece);
+                    piece.clear();
+                    return true;
+                });
+            });
         NoteFileSaved(name, false);
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());

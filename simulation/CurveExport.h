@@ -34,8 +34,6 @@ extern const char* const CurveHeader;
 // state of Simulation.h; StepsPerPeriod >= 1). Touches no file and nothing on the screen; the numbers
 // come from CurveSampleAtStep. The stream's failure state tells whether everything was written.
 void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
-// The same content as one string (up to some 110 MB for the largest file).
-std::string CurveDataText(std::int64_t maxRows = MaxCurveRows);
 
 // prefix + "D" + two digits + ".csv", the plain number from 100 on.
 std::string DataFileName(const std::string& prefix, std::int32_t number);

@@ -164,6 +164,22 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
     return WriteNumberedFile(counter, nameOf, BytesOf(contents));
 }
 
+std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, const ContentProducer& produce)
+{
+    auto nextName = [&] {
+        if (counter == std::numeric_limits<std::int32_t>::max())
+            throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
+        ++counter;
+        return nameOf(counter);
+    };
+    std::string name = nextName();
+    TemporaryFile file(DirectoryOf(name), name, 0666);
+    produce([&file](std::string_view piece) { file.Write(BytesOf(piece)); });
+    file.Finish();
+    while (!NameIfFree(file, name)) name = nextName();
+    return name;
+}
+
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents)
 {
     const std::string target = FollowLinks(path);

@@ -34,6 +34,12 @@ using NumberedName = std::function<std::string(std::int32_t number)>;
 // no free number up to INT32_MAX is a failure too. All names of the series must lie in one directory.
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::span<const std::uint8_t> contents);
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::string_view contents);
+// The same with contents made piece by piece: produce hands each piece, in order, to the writer it is given,
+// so that a large file never has to be held in memory whole. An exception from produce fails the write
+// like any other error: the temporary file goes and nothing is named.
+using ContentWriter = std::function<void(std::string_view piece)>;
+using ContentProducer = std::function<void(const ContentWriter& write)>;
+std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, const ContentProducer& produce);
 
 // Writes the contents under path. A symbolic link stays a link, and the file it leads to is the one
 // replaced, in that file's own directory; an existing plain file keeps its permission bits. A directory,

@@ -7,7 +7,6 @@
 
 #include <charconv>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -23,26 +22,34 @@ void AppendReal(std::string& line, double value)
 {
     char digits[32];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    line.append(digits, error == std::errc{} ? end : digits);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendInteger(std::string& line, std::int64_t value)
 {
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    line.append(digits, error == std::errc{} ? end : digits);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf, std::string_view content)
+std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
+                            const Platform::ContentProducer& produce)
 {
     try {
-        const std::string name = Platform::WriteNumberedFile(counter, nameOf, content);
+        const std::string name = Platform::WriteNumberedFile(counter, nameOf, produce);
         NoteFileSaved(name, false);
         return name;
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());
         throw;
     }
+}
+
+std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return prefix + series + digits + ".csv";
 }
 
 const char* const CurveHeader =
@@ -53,24 +60,45 @@ namespace {
 // Rows are gathered in a buffer of about this size before they go to the stream.
 constexpr std::size_t FlushBytes = 1 << 16;
 
+// One row is formatted in place and appended whole: appending field by field costs more than the digits.
+class RowText {
+public:
+    void Real(double value) { Put(std::to_chars(at_, end_, value, std::chars_format::general, 17)); }
+    void Integer(std::int64_t value) { Put(std::to_chars(at_, end_, value)); }
+    void Char(char c) { *at_++ = c; }
+    void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
+
+private:
+    // 8 fields of at most 24 characters each, separators and the line end.
+    void Put(std::to_chars_result result)
+    {
+        if (result.ec == std::errc{}) at_ = result.ptr;
+    }
+    char text_[256];
+    char* at_ = text_;
+    char* const end_ = text_ + sizeof text_ - 1;
+};
+
 void AppendRow(std::string& buffer, const CurveSample& sample)
 {
-    AppendInteger(buffer, sample.Step);
-    buffer += ',';
-    AppendReal(buffer, sample.Time);
-    buffer += ',';
-    AppendReal(buffer, sample.PeriodPhase);
-    buffer += ',';
-    AppendReal(buffer, sample.SkyDistance);
-    buffer += ',';
-    AppendInteger(buffer, sample.NearerStar);
-    buffer += ',';
-    AppendReal(buffer, sample.Brightness);
-    buffer += ',';
-    AppendReal(buffer, sample.MagnitudeDifference);
-    buffer += ',';
-    AppendReal(buffer, sample.PlotInfluence);
-    buffer += '\n';
+    RowText row;
+    row.Integer(sample.Step);
+    row.Char(',');
+    row.Real(sample.Time);
+    row.Char(',');
+    row.Real(sample.PeriodPhase);
+    row.Char(',');
+    row.Real(sample.SkyDistance);
+    row.Char(',');
+    row.Integer(sample.NearerStar);
+    row.Char(',');
+    row.Real(sample.Brightness);
+    row.Char(',');
+    row.Real(sample.MagnitudeDifference);
+    row.Char(',');
+    row.Real(sample.PlotInfluence);
+    row.Char('\n');
+    row.AppendTo(buffer);
 }
 
 void AppendParameter(std::string& buffer, const char* name, double value)
@@ -131,27 +159,33 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
     return plan;
 }
 
-void WriteCurveData(std::ostream& out, std::int64_t maxRows)
+namespace {
+
+// The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
+template <typename Take>
+void ProduceCurveData(std::int64_t maxRows, std::string& buffer, Take take)
 {
     const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
-    std::string buffer = Comments(plan);
-    buffer.reserve(FlushBytes + 512);
-    for (std::int64_t step = 0; step < plan.Steps && out; step += plan.Stride) {
+    buffer += Comments(plan);
+    for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
         AppendRow(buffer, CurveSampleAtStep(step));
-        if (buffer.size() >= FlushBytes) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
+        if (buffer.size() >= FlushBytes && !take(buffer)) return;
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.flush();
+    take(buffer);
 }
 
-std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
+}  // namespace
+
+void WriteCurveData(std::ostream& out, std::int64_t maxRows)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return prefix + series + digits + ".csv";
+    std::string buffer;
+    buffer.reserve(FlushBytes + 1024);
+    ProduceCurveData(maxRows, buffer, [&out](std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+        return static_cast<bool>(out);
+    });
+    out.flush();
 }
 
 std::string DataFileName(const std::string& prefix, std::int32_t number)
@@ -161,10 +195,18 @@ std::string DataFileName(const std::string& prefix, std::int32_t number)
 
 void SaveCurveData()
 {
-    std::ostringstream content;
-    WriteCurveData(content);
-    PublishDataFile(DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
-                    content.view());
+    // Made and written in pieces: the largest file runs to some 110 MB.
+    PublishDataFile(
+        DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
+        [](const Platform::ContentWriter& write) {
+            std::string buffer;
+            buffer.reserve(FlushBytes + 1024);
+            ProduceCurveData(MaxCurveRows, buffer, [&write](std::string& piece) {
+                write(piece);
+                piece.clear();
+                return true;
+            });
+        });
 }
 
 }  // namespace Simulation

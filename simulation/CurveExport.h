@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
 namespace Simulation {
 
@@ -25,10 +24,11 @@ void AppendReal(std::string& line, double value);
 void AppendInteger(std::string& line, std::int64_t value);
 // prefix + the series' letter + two digits + ".csv", the plain number from 100 on.
 std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number);
-// Publishes the content under the next free name of a numbered series in the current directory, never
-// replacing a file, and tells the status panel the name or the failure. The file appears complete or not
-// at all. Returns the name; throws Platform::FileError.
-std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf, std::string_view content);
+// Publishes what produce writes under the next free name of a numbered series in the current directory,
+// never replacing a file, and tells the status panel the name or the failure. The file appears complete
+// or not at all. Returns the name; throws Platform::FileError.
+std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
+                            const Platform::ContentProducer& produce);
 
 // ---- The curves --------------------------------------------------------------------------------------
 

@@ -5,7 +5,8 @@
 #include "TimingMode.h"
 
 #include <ostream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace Simulation {
 
@@ -59,25 +60,38 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
     return text;
 }
 
+// The whole content, handed to `take` in pieces of about PieceBytes (the last one possibly empty); take
+// empties the piece.
+template <typename Take>
+void ProduceTimingData(Take take)
+{
+    constexpr std::size_t PieceBytes = 1 << 16;
+    const std::vector<EclipseTiming>& timings = EclipseTimings();
+    std::string piece = Comments(timings);
+    for (const EclipseTiming& timing : timings) {
+        AppendInteger(piece, timing.Number);
+        piece += ',';
+        AppendReal(piece, timing.Measured);
+        piece += ',';
+        AppendReal(piece, timing.Computed);
+        piece += ',';
+        AppendReal(piece, timing.OminusC);
+        piece += ',';
+        AppendReal(piece, timing.ModelDelay);
+        piece += '\n';
+        if (piece.size() >= PieceBytes) take(piece);
+    }
+    take(piece);
+}
+
 }  // namespace
 
 void WriteTimingData(std::ostream& out)
 {
-    const std::vector<EclipseTiming>& timings = EclipseTimings();
-    std::string buffer = Comments(timings);
-    for (const EclipseTiming& timing : timings) {
-        AppendInteger(buffer, timing.Number);
-        buffer += ',';
-        AppendReal(buffer, timing.Measured);
-        buffer += ',';
-        AppendReal(buffer, timing.Computed);
-        buffer += ',';
-        AppendReal(buffer, timing.OminusC);
-        buffer += ',';
-        AppendReal(buffer, timing.ModelDelay);
-        buffer += '\n';
-    }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    ProduceTimingData([&out](std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+    });
     out.flush();
 }
 
@@ -88,10 +102,14 @@ std::string TimingFileName(const std::string& prefix, std::int32_t number)
 
 void SaveTimingData()
 {
-    std::ostringstream content;
-    WriteTimingData(content);
-    PublishDataFile(TimingFileCount, [](std::int32_t number) { return TimingFileName(PicturePrefix, number); },
-                    content.view());
+    PublishDataFile(
+        TimingFileCount, [](std::int32_t number) { return TimingFileName(PicturePrefix, number); },
+        [](const Platform::ContentWriter& write) {
+            ProduceTimingData([&write](std::string& piece) {
+                write(piece);
+                piece.clear();
+            });
+        });
 }
 
 }  // namespace Simulation

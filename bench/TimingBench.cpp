@@ -2,11 +2,16 @@
 // (without their delay) with the mode off and on, and the difference per step over 100 periods, in
 // which every primary eclipse is timed, plotted and reported in the panel.
 #include "Animation.h"
+#include "EclipseTimer.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
+#include "LightTravelTime.h"
+#include "OrbitGeometry.h"
+#include "Photometry.h"
 #include "SetUp.h"
 #include "Simulation.h"
+#include "TimeBase.h"
 #include "TimingMode.h"
 
 #include <benchmark/benchmark.h>
@@ -85,7 +90,29 @@ void BM_TimingCostPerStep(benchmark::State& state)
     state.counters["timing_us_per_step"] = (with - without) / 9000 * 1e6;
     state.counters["eclipses_timed"] = static_cast<double>(Simulation::EclipseTimings().size());
 }
-BENCHMARK(BM_TimingCostPerStep)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimingCostPerStep)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The timing's own arithmetic for one step, without any drawing: the delay, the stars placed and their
+// light computed again, and the sample handed to the eclipse finder, over 100 periods.
+void BM_TimerArithmeticPerStep(benchmark::State& state)
+{
+    using namespace Simulation;
+    SetUpDefaultScene(false);
+    PrimaryEclipseFinder finder;
+    std::int64_t step = 0;
+    std::int64_t timed = 0;
+    for (auto _ : state) {
+        step = step % (100 * 90) + 1;
+        const double t = TimeAtStep(step, 90);
+        const double planet = PlanetAngleAtStep(step, 90);
+        const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, InclinationAngle));
+        const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, star, planet);
+        const double light = SystemBrightness(bodies.Star1, bodies.Star2);
+        if (finder.AddSample(t, light, bodies.Star1.Y > bodies.Star2.Y, TotalFlux)) ++timed;
+        benchmark::DoNotOptimize(timed);
+    }
+}
+BENCHMARK(BM_TimerArithmeticPerStep)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

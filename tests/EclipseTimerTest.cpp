@@ -78,6 +78,33 @@ TEST(LightTravelTime, TheKeysHalveAndDoubleTheAmplitudeWithinItsBounds)
     EXPECT_LT(LargestTimingAmplitude * 0.02 * Pi, 0.1);
 }
 
+TEST(TrueMinima, PutStar1BehindStar2AtTheirSmallestDistanceOnTheSky)
+{
+    for (const double p : {0.0, 1.0, -1.5}) {
+        DefaultScene::SetUp();
+        DefaultScene::SetEclipseParameter(p);
+        MassRatio = 2;
+        auto starsAt = [](double t) {
+            const double planet = PlanetAngleAtTime(t);
+            const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, InclinationAngle));
+            return PlaceBodies(ViewMatrix, MassRatio, star, planet);
+        };
+        auto skyDistance = [&](double t) {
+            const BodyPositions b = starsAt(t);
+            return std::hypot(b.Star1.X - b.Star2.X, b.Star1.Z - b.Star2.Z);
+        };
+        for (const std::int64_t k : {0, 17, 63}) {
+            const double t = TrueMinima::PrimaryMinimum(k, DefaultTimingAmplitude, InclinationAngle);
+            EXPECT_NEAR(t, 0.75 + k, 1.1 * DefaultTimingAmplitude) << "the delay shifts it by at most A";
+            const BodyPositions b = starsAt(t);
+            EXPECT_GT(b.Star1.Y, b.Star2.Y) << "star 1 behind, p " << p;
+            EXPECT_NEAR(b.Star1.X, b.Star2.X, 1e-9) << "one sky column, p " << p;
+            EXPECT_LT(skyDistance(t), skyDistance(t - 1e-4));
+            EXPECT_LT(skyDistance(t), skyDistance(t + 1e-4));
+        }
+    }
+}
+
 // Samples of a light curve symmetric about `centre`, every h periods with the first at `start`.
 std::vector<LightSample> Sampled(const std::function<double(double)>& light, double start, double h, int count)
 {

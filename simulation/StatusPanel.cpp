@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Simulation {
 

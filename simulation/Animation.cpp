@@ -178,24 +178,29 @@ void SimulationStep()
     if (Aborted || !FensterGraf::Initialized) return;
     try {
         TakeKeyAndStep();
+        // Usually nothing is left to draw here: a step has brought the panel up to date before its frame. A
+        // tick without a step, and a film frame saved after the frame, still have to be shown.
+        RefreshStatusPanel(StatusPanelClock());
     } catch (...) {
         // A failed save ends the tick in an error message: the panel shows the failure beneath it.
         RefreshStatusPanel(StatusPanelClock());
         throw;
     }
-    RefreshStatusPanel(StatusPanelClock());
 }
 
 void AdvanceTime()
 {
     SetFill(255, Black, Black);
     for (const DrawnDisk& disk : DrawnDisks) FillCircle(disk.X, disk.Y, disk.Radius, disk.Radius);
+    RepairStatusPanel(DrawnDisks);
     ++StepCount;
     Phase = PhaseAtStep(StepCount, StepsPerPeriod);
     TotalTime = TimeAtStep(StepCount, StepsPerPeriod);
     StarAngle = StarAngleAtStep(StepCount, StepsPerPeriod);
     PlanetAngle = PlanetAngleAtStep(StepCount, StepsPerPeriod);
     if (TimingMode) StarAngle = ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
+    // The panel before the frame: a disk that crosses it is painted over its text rather than cut out.
+    RefreshStatusPanel(StatusPanelClock());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
     if (TimingMode) TimeThisStep();
     if (FilmMode) SaveFilmFrame();

@@ -9,8 +9,8 @@ namespace Simulation {
 // The step hook: starts the parameter input while none has completed, then takes at most one key and
 // makes one time step, and brings the status panel up to date.
 void SimulationStep();
-// One time step: erase the last frame's disks, advance time and both angles, draw the new frame, save a
-// film frame in film mode, and wait StepDelay milliseconds.
+// One time step: erase the last frame's disks, advance time and both angles, bring the status panel up to
+// date, draw the new frame, save a film frame in film mode, and wait StepDelay milliseconds.
 void AdvanceTime();
 
 // The key commands of a running animation (codes as the key queue delivers them).

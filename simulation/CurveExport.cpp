@@ -141,7 +141,7 @@ std::string Comments(const CurveRowPlan& plan)
             "# brightness: of the star pair relative to its total light;"
             " magnitude_difference: -2.5 log10(brightness)\n"
             "# planet_influence: the red curve's height relative to the total light"
-            " (0.5 - 0.5 cos(planet angle) cos(inclination))\n";
+            " (0.5 - 0.5 cos(planet angle) cos(tilt of the orbit from edge-on))\n";
     text += CurveHeader;
     text += '\n';
     return text;

@@ -5,11 +5,12 @@
 #include "Mathe.h"
 #include "Simulation.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Simulation {
 
@@ -43,6 +44,7 @@ struct ShownState {
 struct ShownLine {
     std::string Text;
     std::int32_t Colour = 0;
+    bool Damaged = false;  // something has drawn over it since
 };
 
 struct PanelScreen {
@@ -241,9 +243,9 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     for (std::size_t i = 0; i < lines.size() && i < Shown.Lines.size(); ++i) {
         const std::int32_t colour = i == StatusPanelOwnLines - 1 ? FileLineColour() : White;
         ShownLine& shown = Shown.Lines[i];
-        if (Shown.Valid && shown.Text == lines[i] && shown.Colour == colour) continue;
+        if (Shown.Valid && !shown.Damaged && shown.Text == lines[i] && shown.Colour == colour) continue;
         DrawLine(static_cast<int>(i), lines[i], colour);
-        shown = {lines[i], colour};
+        shown = {lines[i], colour, false};
     }
     // A line taken away leaves its row empty.
     for (std::size_t i = lines.size(); i < Shown.LineCount; ++i) ClearLineBox(static_cast<int>(i));
@@ -257,6 +259,22 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
 void ForgetStatusPanel()
 {
     Shown.Valid = false;
+}
+
+void RepairStatusPanel(const std::array<DrawnDisk, 3>& erased)
+{
+    if (CellHeight <= 0) return;
+    const std::int64_t top = StatusPanelTop();
+    for (const DrawnDisk& disk : erased) {
+        // The rows the disk's box covers, as line numbers of the panel.
+        const std::int64_t first = (std::int64_t{disk.Y} - disk.Radius - top) / CellHeight;
+        const std::int64_t last = (std::int64_t{disk.Y} + disk.Radius - top) / CellHeight;
+        if (std::int64_t{disk.Y} + disk.Radius < top) continue;
+        for (std::int64_t i = std::max<std::int64_t>(first, 0); i <= last && i < StatusPanelCapacity; ++i) {
+            Shown.Lines[static_cast<std::size_t>(i)].Damaged = true;
+            Shown.ChangeAsked = true;
+        }
+    }
 }
 
 void ResetStatusPanel()

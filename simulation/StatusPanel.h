@@ -12,6 +12,9 @@
 // Other modules add lines of their own below the panel's (AddStatusLine). Everything below the panel
 // (StatusPanelBottom) down to the key lines is free for others to draw in.
 
+#include "Simulation.h"
+
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -58,12 +61,16 @@ inline bool StatusPanelOn = true;
 using StatusClock = std::chrono::steady_clock::time_point (*)();
 inline StatusClock StatusPanelClock = [] { return std::chrono::steady_clock::now(); };
 
-// Brings the panel up to date as described above, at the time `now` of StatusPanelClock. The step hook
-// calls it at the end of every tick of a running animation, paused or not.
+// Brings the panel up to date as described above, at the time `now` of StatusPanelClock. A time step calls
+// it before it draws its frame (so that a disk crossing the panel is painted over the text), and the step
+// hook at the end of every tick of a running animation, paused or not.
 void RefreshStatusPanel(std::chrono::steady_clock::time_point now);
 // Forgets what the screen shows, so that the next refresh draws every line: after the set-up has painted
 // the screen black, or when something else has drawn over the panel's rows.
 void ForgetStatusPanel();
+// The step's erasing of the last frame's disks paints black circles that may reach into the panel (the
+// planet does with a steep tilt): the lines they touched are drawn anew by the step's refresh.
+void RepairStatusPanel(const std::array<DrawnDisk, 3>& erased);
 // Clears what the panel has been told (last file, error, film tally) and forgets the screen: at program
 // start.
 void ResetStatusPanel();

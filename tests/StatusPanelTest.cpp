@@ -5,6 +5,7 @@
 #include "SimulationRun.h"
 #include "StatusPanel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -180,6 +181,59 @@ TEST_F(StatusPanelRun, EachLineIsDrawnOverAClearedBox)
     Tick();
     EXPECT_EQ(LineBox(0), running);
     EXPECT_EQ(CountInRect(PlanetColour, 0, Simulation::StatusPanelTop(), 1600, Simulation::StatusPanelBottom()), 0);
+}
+
+TEST_F(StatusPanelRun, WhatTheStepErasesOfThePanelIsMendedBeforeTheFrame)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    Tick();
+    auto panel = [this] {
+        std::vector<std::vector<TColor>> boxes;
+        for (int i = 0; i < StatusPanelOwnLines; ++i) boxes.push_back(LineBox(i));
+        return boxes;
+    };
+    // As if the last frame had painted a large disk over the panel's upper lines: the step paints it black.
+    DrawnDisks[2] = {300, LineTop(1) + 4, 30};
+    Tick();
+    const auto mended = panel();
+    ForgetStatusPanel();
+    RefreshStatusPanel(FakeNow);
+    EXPECT_EQ(mended, panel()) << "no black hole is left in the text";
+}
+
+TEST_F(StatusPanelRun, APlanetCrossingThePanelIsPaintedOverItAndLeavesNoTrace)
+{
+    // Tilted by some 79 degrees the planet swings far down into the lower half.
+    AnswerWith({"", "", "", "10", "7"});
+    ASSERT_TRUE(FensterGraf::Initialized);
+    using namespace Simulation;
+    StepDelay = 1;
+    auto planet = [] {
+        return *std::find_if(DrawnDisks.begin(), DrawnDisks.end(),
+                             [](const DrawnDisk& d) { return d.Radius == PlanetPixelRadius; });
+    };
+    auto planetInPanel = [&] {
+        return planet().Y + planet().Radius >= StatusPanelTop() && planet().Y - planet().Radius < StatusPanelBottom();
+    };
+    int crossings = 0;
+    for (int step = 0; step < 700 && !(crossings > 0 && !planetInPanel()); ++step) {
+        FakeNow += 100ms;
+        Tick();
+        if (!planetInPanel()) continue;
+        ++crossings;
+        const bool whole = planet().Y - planet().Radius >= StatusPanelTop() &&
+                           planet().Y + planet().Radius < StatusPanelBottom();
+        EXPECT_GE(CountInRect(PlanetColour, 0, StatusPanelTop(), 1600, StatusPanelBottom()), whole ? 40 : 1)
+            << "the planet is seen over the panel at step " << StepCount;
+    }
+    ASSERT_GT(crossings, 3) << "the planet never crossed the panel";
+    // It has left: the panel is as a fresh drawing of it would be, without a trace of the planet.
+    std::vector<std::vector<TColor>> boxes;
+    for (int i = 0; i < StatusPanelOwnLines; ++i) boxes.push_back(LineBox(i));
+    ForgetStatusPanel();
+    RefreshStatusPanel(FakeNow);
+    for (int i = 0; i < StatusPanelOwnLines; ++i) EXPECT_EQ(boxes[i], LineBox(i)) << "line " << i;
 }
 
 TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)

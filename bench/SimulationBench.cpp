@@ -7,6 +7,7 @@
 #include "GraphKernel.h"
 #include "SetUp.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,6 +50,94 @@ void BM_AnimationStepWithoutDelay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnimationStepWithoutDelay)->Unit(benchmark::kMicrosecond);
+
+// ---- The status panel's share of the step ----------------------------------------------------------------
+
+// The same step with the panel left out.
+void BM_AnimationStepWithoutPanel(benchmark::State& state)
+{
+    SetUpDefaultScene();
+    Simulation::StepDelay = -1;
+    Simulation::StatusPanelOn = false;
+    for (auto _ : state) {
+        Simulation::SimulationStep();
+        Window->ShowChanges();
+    }
+    Simulation::StatusPanelOn = true;
+}
+BENCHMARK(BM_AnimationStepWithoutPanel)->Unit(benchmark::kMicrosecond);
+
+// Steps with and without the panel, alternating in blocks so that both meet the same machine load; the
+// panel's share is the difference over the step with it.
+void BM_StatusPanelShareOfAStep(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    SetUpDefaultScene();
+    Simulation::StepDelay = -1;
+    Clock::duration with{}, without{};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        for (bool panel : {true, false}) {
+            Simulation::StatusPanelOn = panel;
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < 2000; ++i) {
+                Simulation::SimulationStep();
+                Window->ShowChanges();
+            }
+            (panel ? with : without) += Clock::now() - start;
+        }
+        steps += 2000;
+    }
+    Simulation::StatusPanelOn = true;
+    const double withUs = std::chrono::duration<double, std::micro>(with).count() / steps;
+    const double withoutUs = std::chrono::duration<double, std::micro>(without).count() / steps;
+    state.counters["step_with_us"] = withUs;
+    state.counters["step_without_us"] = withoutUs;
+    state.counters["panel_share"] = (withUs - withoutUs) / withUs;
+}
+BENCHMARK(BM_StatusPanelShareOfAStep)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// One refresh that draws every line anew (after the set-up, or when something drew over the panel).
+void BM_StatusPanelWholeRedraw(benchmark::State& state)
+{
+    SetUpDefaultScene();
+    const auto now = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Simulation::ForgetStatusPanel();
+        Simulation::RefreshStatusPanel(now);
+        Window->ShowChanges();
+    }
+}
+BENCHMARK(BM_StatusPanelWholeRedraw)->Unit(benchmark::kMicrosecond);
+
+// The refresh that the clock brings ten times a second while the animation runs: the time and the
+// brightness lines change.
+void BM_StatusPanelTimedRefresh(benchmark::State& state)
+{
+    SetUpDefaultScene();
+    auto now = std::chrono::steady_clock::now();
+    Simulation::RefreshStatusPanel(now);
+    for (auto _ : state) {
+        Simulation::StepCount += 7;
+        now += Simulation::StatusRefreshInterval;
+        Simulation::RefreshStatusPanel(now);
+        Window->ShowChanges();
+    }
+}
+BENCHMARK(BM_StatusPanelTimedRefresh)->Unit(benchmark::kMicrosecond);
+
+// Every other tick: the clock is read, nothing has changed and the time has not come.
+void BM_StatusPanelNothingDue(benchmark::State& state)
+{
+    SetUpDefaultScene();
+    const auto now = std::chrono::steady_clock::now();
+    Simulation::RefreshStatusPanel(now);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Simulation::StatusPanelClock());
+        Simulation::RefreshStatusPanel(now);
+    }
+}
+BENCHMARK(BM_StatusPanelNothingDue)->Unit(benchmark::kNanosecond);
 
 int Ticks = 0;
 void DelayOnly()

@@ -2,13 +2,17 @@
 #include "Animation.h"
 
 #include "Bitmap.h"
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "ImageSave.h"
 #include "LegendLines.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
 #include "TimeBase.h"
+#include "TimingExport.h"
+#include "TimingMode.h"
 
 #include <cmath>
 #include <filesystem>
@@ -35,7 +39,7 @@ bool NameTaken(const std::string& name)
 }
 
 template <typename NameOf>
-void SaveUpperHalf(NameOf nameOf)
+void SaveUpperHalf(NameOf nameOf, bool filmFrame)
 {
     try {
         std::string name;
@@ -46,7 +50,9 @@ void SaveUpperHalf(NameOf nameOf)
             name = nameOf(PicturePrefix, PictureCount);
         } while (NameTaken(name));
         ImageSave::SaveImage(name, 0, 0, MaxX(), MaxY() / 2);
-    } catch (const Platform::FileError&) {
+        NoteFileSaved(name, filmFrame);
+    } catch (const Platform::FileError& error) {
+        NoteSaveFailed(error.what());
         // While the error is shown the timer goes on ticking: film mode would fail again on every tick.
         FilmMode = false;
         throw;
@@ -64,6 +70,7 @@ void ClearPlots()
 {
     SetFill(255, Black, Black);
     FillBar(0, MaxY() / 2 - 95, MaxX(), 95);
+    ClearTimingPlot();
 }
 
 }  // namespace
@@ -80,12 +87,12 @@ std::string FilmFrameName(const std::string& prefix, std::int32_t number)
 
 void SavePicture()
 {
-    SaveUpperHalf(PictureName);
+    SaveUpperHalf(PictureName, false);
 }
 
 void SaveFilmFrame()
 {
-    SaveUpperHalf(FilmFrameName);
+    SaveUpperHalf(FilmFrameName, true);
 }
 
 void ActOnKey(std::int32_t key)
@@ -127,18 +134,30 @@ void ActOnKey(std::int32_t key)
     case KeySavePicture:
         SavePicture();
         break;
+    case KeyWriteData:
+        SaveCurveData();
+        if (TimingMode) SaveTimingData();
+        break;
+    case KeyTiming:
+        ClearPlots();
+        ToggleTimingMode();
+        break;
+    case KeySmallerAmplitude:
+        HalveTimingAmplitude();
+        break;
+    case KeyLargerAmplitude:
+        DoubleTimingAmplitude();
+        break;
     default:
         break;
     }
 }
 
-void SimulationStep()
+namespace {
+
+// The key and the step of one tick of a running animation.
+void TakeKeyAndStep()
 {
-    if (!FensterGraf::Initialized) InitProc();
-    // An Esc whose new input could not start (the main window was not active) is tried again here; the
-    // input itself ignores the ticks that arrive while its dialogs are open.
-    if (Aborted && FensterGraf::Initialized) InitProc();
-    if (Aborted || !FensterGraf::Initialized) return;
     if (KeyPressed() && Paused) {
         Paused = false;
         ReadKey();
@@ -149,17 +168,43 @@ void SimulationStep()
     AdvanceTime();
 }
 
+}  // namespace
+
+void SimulationStep()
+{
+    if (!FensterGraf::Initialized) InitProc();
+    // An Esc whose new input could not start (the main window was not active) is tried again here; the
+    // input itself ignores the ticks that arrive while its dialogs are open.
+    if (Aborted && FensterGraf::Initialized) InitProc();
+    if (Aborted || !FensterGraf::Initialized) return;
+    try {
+        TakeKeyAndStep();
+        // Usually nothing is left to draw here: a step has brought the panel up to date before its frame. A
+        // tick without a step, and a film frame saved after the frame, still have to be shown.
+        RefreshStatusPanel(StatusPanelClock());
+    } catch (...) {
+        // A failed save ends the tick in an error message: the panel shows the failure beneath it.
+        RefreshStatusPanel(StatusPanelClock());
+        throw;
+    }
+}
+
 void AdvanceTime()
 {
     SetFill(255, Black, Black);
     for (const DrawnDisk& disk : DrawnDisks) FillCircle(disk.X, disk.Y, disk.Radius, disk.Radius);
     RepairLegendLines(DrawnDisks);
+    RepairStatusPanel(DrawnDisks);
     ++StepCount;
     Phase = PhaseAtStep(StepCount, StepsPerPeriod);
     TotalTime = TimeAtStep(StepCount, StepsPerPeriod);
     StarAngle = StarAngleAtStep(StepCount, StepsPerPeriod);
     PlanetAngle = PlanetAngleAtStep(StepCount, StepsPerPeriod);
+    if (TimingMode) StarAngle = ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
+    // The panel before the frame: a disk that crosses it is painted over its text rather than cut out.
+    RefreshStatusPanel(StatusPanelClock());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
+    if (TimingMode) TimeThisStep();
     if (FilmMode) SaveFilmFrame();
     Delay(StepDelay);
 }

@@ -7,10 +7,11 @@
 namespace Simulation {
 
 // The step hook: starts the parameter input while none has completed, then takes at most one key and
-// makes one time step.
+// makes one time step, and brings the status panel up to date.
 void SimulationStep();
 // One time step: erase the last frame's disks, write again the legend lines they touched, advance time
-// and both angles, draw the new frame, save a film frame in film mode, and wait StepDelay milliseconds.
+// and both angles, bring the status panel up to date, draw the new frame, save a film frame in film mode,
+// and wait StepDelay milliseconds.
 void AdvanceTime();
 
 // The key commands of a running animation (codes as the key queue delivers them).
@@ -24,6 +25,10 @@ constexpr std::int32_t KeyFilm = 'f';
 constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
+constexpr std::int32_t KeyWriteData = 'd';      // the curves as a CSV file (CurveExport.h)
+constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
+constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
+constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
 
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);

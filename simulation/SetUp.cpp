@@ -1,12 +1,15 @@
 // The defaults, the help page, the parameter input and the set-up of the scene.
 #include "SetUp.h"
 
+#include "CurveExport.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "LegendLines.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
+#include "StatusPanel.h"
+#include "TimingMode.h"
 #include "WorldCoords.h"
 
 #include <cmath>
@@ -139,6 +142,8 @@ void SetDefaults()
     StepDelay = 32;
     DefaultsSet = true;
     PictureCount = 0;
+    DataFileCount = 0;
+    ResetStatusPanel();
 }
 
 void SetUpScene()
@@ -170,6 +175,9 @@ void SetUpScene()
     SingleStep = false;
     FilmMode = false;
     WriteLegends();
+    StartTimingAfresh();
+    // The screen has been painted black: the panel is drawn anew.
+    ForgetStatusPanel();
 }
 
 }  // namespace Simulation

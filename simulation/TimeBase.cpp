@@ -37,6 +37,11 @@ double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
     return Pi + 0.02 * Pi * static_cast<double>(steps) / stepsPerPeriod;
 }
 
+double PlanetAngleAtTime(double time)
+{
+    return Pi + 0.02 * Pi * time;
+}
+
 double EclipseParameterAfter(double answered, std::int32_t tiltSteps)
 {
     // The answer is split into a whole number of steps and the small rest, r = answered - m/40, which is

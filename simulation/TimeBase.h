@@ -25,6 +25,8 @@ double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
 
 // The planet's orbital angle, pi at the set-up and 2 pi per 100 periods, never reduced.
 double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod);
+// The same between the steps, at a time in periods since the set-up.
+double PlanetAngleAtTime(double time);
 
 // The eclipse parameter after the cursor keys: the answer plus a whole number of 0.025 steps, so that
 // going back the same number of steps gives back exactly the answer, and an answer on the grid of steps

@@ -1,6 +1,8 @@
 #pragma once
-// The whole simulation in process on the offscreen screen: the five questions answered by typing into the
-// dialog, then keys and ticks driven one by one by the test.
+// The whole program in process on the offscreen 1600 x 1024 screen, for tests that drive it like a user:
+// the five questions answered by typing into the dialog, then keys and ticks one by one, with the
+// screen's pixels, the files written and the errors reported at hand. Each test runs in a scratch
+// directory of its own, which is the current directory while it runs.
 #include "Animation.h"
 #include "Application.h"
 #include "Canvas.h"

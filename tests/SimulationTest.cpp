@@ -12,6 +12,7 @@
 #include "GraphKernel.h"
 #include "Photometry.h"
 #include "PixelAsserts.h"
+#include "SimulationRun.h"
 #include "SetUp.h"
 #include "WorldCoords.h"
 #include "Simulation.h"

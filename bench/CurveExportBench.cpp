@@ -1,0 +1,84 @@
+// Key "d" end to end without the window: the rows computed and formatted, the file written into the page
+// cache under a temporary name and published; and the content alone. 9,000 rows (90 steps per period, the proposed answers) and
+// the largest file, 1,000,000 rows (10,000 steps per period).
+#include "CurveExport.h"
+#include "Mathe.h"
+#include "Photometry.h"
+#include "Simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The proposed answers with the given steps per period, set up as the input would set them.
+void SetUpScene(std::int32_t stepsPerPeriod)
+{
+    using namespace Simulation;
+    RadiusRatio = 0.5;
+    Star1Radius = 0.25;
+    MassRatio = 1;
+    FluxRatio = 10;
+    SetUpPhotometry();
+    EclipseParameter = 0.3;
+    InclinationAngle = std::atan(EclipseParameter * 0.5 / 1);
+    Mathe::RotationX(ViewMatrix, InclinationAngle);
+    StepsPerPeriod = stepsPerPeriod;
+    TimeStep = 1.0 / stepsPerPeriod;
+    PicturePrefix = "eclipsetiming";
+}
+
+void BM_SaveCurveData(benchmark::State& state)
+{
+    SetUpScene(static_cast<std::int32_t>(state.range(0)));
+    std::string pattern = (fs::temp_directory_path() / "eclipsetiming-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(pattern);
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        Simulation::DataFileCount = 0;
+        Simulation::SaveCurveData();
+        state.PauseTiming();
+        bytes = fs::file_size("eclipsetimingD01.csv");
+        fs::remove("eclipsetimingD01.csv");
+        state.ResumeTiming();
+    }
+    fs::current_path(previous);
+    fs::remove_all(pattern);
+    state.counters["rows"] = static_cast<double>(Simulation::PlanCurveRows(Simulation::StepsPerPeriod).Rows);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SaveCurveData)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCurveData)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The content alone, into a stream that drops it: what the rows cost apart from the file system.
+struct Discard : std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_WriteCurveDataToNowhere(benchmark::State& state)
+{
+    SetUpScene(static_cast<std::int32_t>(state.range(0)));
+    Discard discard;
+    std::ostream out(&discard);
+    for (auto _ : state) Simulation::WriteCurveData(out);
+}
+BENCHMARK(BM_WriteCurveDataToNowhere)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCurveDataToNowhere)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

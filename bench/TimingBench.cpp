@@ -1,0 +1,134 @@
+// What the timing mode adds to an animation step at 1600 x 1024 with the proposed answers: whole steps
+// (without their delay) with the mode off and on, and the difference per step over 100 periods, in
+// which every primary eclipse is timed, plotted and reported in the panel.
+#include "Animation.h"
+#include "EclipseTimer.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+#include "LightTravelTime.h"
+#include "OrbitGeometry.h"
+#include "Photometry.h"
+#include "SetUp.h"
+#include "Simulation.h"
+#include "TimeBase.h"
+#include "TimingMode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <time.h>
+
+namespace {
+
+std::unique_ptr<FensterGraf::TGrundfenster> Window;
+
+void SetUpDefaultScene(bool timing)
+{
+    using namespace Simulation;
+    SetDefaults();
+    RadiusRatio = 0.5;
+    Star1Radius = 0.25;
+    MassRatio = 1;
+    FluxRatio = 10;
+    EclipseParameter = 0;
+    StepsPerPeriod = 90;
+    TimeStep = 1.0 / 90;
+    TimingMode = false;
+    SetUpScene();
+    if (timing) ToggleTimingMode();
+    FensterGraf::Initialized = true;
+    StepDelay = -1;  // the delay returns after its first comparison
+}
+
+void BM_StepWithTimingMode(benchmark::State& state)
+{
+    SetUpDefaultScene(state.range(0) != 0);
+    for (auto _ : state) {
+        Simulation::SimulationStep();
+        Window->ShowChanges();
+    }
+}
+BENCHMARK(BM_StepWithTimingMode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of this thread for the steps of 100 periods from a fresh set-up.
+double HundredPeriods(bool timing)
+{
+    SetUpDefaultScene(timing);
+    const double start = ThreadSeconds();
+    for (int step = 0; step < 100 * 90; ++step) {
+        Simulation::SimulationStep();
+        Window->ShowChanges();
+    }
+    return ThreadSeconds() - start;
+}
+
+// Alternating runs without and with the mode, timed in this thread's processor time; the quickest of
+// each, so that other work on the machine weighs as little as it can.
+void BM_TimingCostPerStep(benchmark::State& state)
+{
+    double without = 1e9, with = 1e9;
+    for (auto _ : state) {
+        without = std::min(without, HundredPeriods(false));
+        with = std::min(with, HundredPeriods(true));
+    }
+    Simulation::TimingMode = false;
+    state.counters["step_us"] = without / 9000 * 1e6;
+    state.counters["timing_us_per_step"] = (with - without) / 9000 * 1e6;
+    state.counters["eclipses_timed"] = static_cast<double>(Simulation::EclipseTimings().size());
+}
+BENCHMARK(BM_TimingCostPerStep)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The timing's own arithmetic for one step, without any drawing: the delay, the stars placed and their
+// light computed again, and the sample handed to the eclipse finder, over 100 periods.
+void BM_TimerArithmeticPerStep(benchmark::State& state)
+{
+    using namespace Simulation;
+    SetUpDefaultScene(false);
+    PrimaryEclipseFinder finder;
+    std::int64_t step = 0;
+    std::int64_t timed = 0;
+    for (auto _ : state) {
+        step = step % (100 * 90) + 1;
+        const double t = TimeAtStep(step, 90);
+        const double planet = PlanetAngleAtStep(step, 90);
+        const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, InclinationAngle));
+        const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, star, planet);
+        const double light = SystemBrightness(bodies.Star1, bodies.Star2);
+        if (finder.AddSample(t, light, bodies.Star1.Y > bodies.Star2.Y, TotalFlux)) ++timed;
+        benchmark::DoNotOptimize(timed);
+    }
+}
+BENCHMARK(BM_TimerArithmeticPerStep)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    QApplication application(argc, argv);
+    StartFrameworkModules("/bench/eclipsetiming");
+    Window = std::make_unique<FensterGraf::TGrundfenster>();
+    Window->ShowOnScreen();
+    QApplication::processEvents();
+    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Window.reset();
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "CurveExport.h"
+
+#include "CurveSample.h"
+#include "FileWriting.h"
+#include "Simulation.h"
+#include "StatusPanel.h"
+
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#ifndef ECLIPSETIMING_NAME
+#error "the build passes the program's name and version to this file"
+#endif
+
+namespace Simulation {
+
+const char* const DataFileProgram = ECLIPSETIMING_NAME " " ECLIPSETIMING_VERSION;
+
+void AppendReal(std::string& line, double value)
+{
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendInteger(std::string& line, std::int64_t value)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
+                            const Platform::ContentProducer& produce)
+{
+    try {
+        const std::string name = Platform::WriteNumberedFile(counter, nameOf, produce);
+        NoteFileSaved(name, false);
+        return name;
+    } catch (const Platform::FileError& error) {
+        NoteSaveFailed(error.what());
+        throw;
+    }
+}
+
+std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return prefix + series + digits + ".csv";
+}
+
+const char* const CurveHeader =
+    "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence";
+
+namespace {
+
+// Rows are gathered in a buffer of about this size before they go to the stream.
+constexpr std::size_t FlushBytes = 1 << 16;
+
+// One row is formatted in place and appended whole: appending field by field costs more than the digits.
+class RowText {
+public:
+    void Real(double value) { Put(std::to_chars(at_, end_, value, std::chars_format::general, 17)); }
+    void Integer(std::int64_t value) { Put(std::to_chars(at_, end_, value)); }
+    void Char(char c) { *at_++ = c; }
+    void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
+
+private:
+    // 8 fields of at most 24 characters each, separators and the line end.
+    void Put(std::to_chars_result result)
+    {
+        if (result.ec == std::errc{}) at_ = result.ptr;
+    }
+    char text_[256];
+    char* at_ = text_;
+    char* const end_ = text_ + sizeof text_ - 1;
+};
+
+void AppendRow(std::string& buffer, const CurveSample& sample)
+{
+    RowText row;
+    row.Integer(sample.Step);
+    row.Char(',');
+    row.Real(sample.Time);
+    row.Char(',');
+    row.Real(sample.PeriodPhase);
+    row.Char(',');
+    row.Real(sample.SkyDistance);
+    row.Char(',');
+    row.Integer(sample.NearerStar);
+    row.Char(',');
+    row.Real(sample.Brightness);
+    row.Char(',');
+    row.Real(sample.MagnitudeDifference);
+    row.Char(',');
+    row.Real(sample.PlotInfluence);
+    row.Char('\n');
+    row.AppendTo(buffer);
+}
+
+void AppendParameter(std::string& buffer, const char* name, double value)
+{
+    buffer += "# ";
+    buffer += name;
+    buffer += " = ";
+    AppendReal(buffer, value);
+    buffer += '\n';
+}
+
+std::string Comments(const CurveRowPlan& plan)
+{
+    std::string text;
+    text += "# ";
+    text += DataFileProgram;
+    text += ": the light curve and the planet's influence on the period\n";
+    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
+    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
+    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
+    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
+    text += "# time steps per period = ";
+    AppendInteger(text, StepsPerPeriod);
+    text += '\n';
+    text += "# rows: ";
+    AppendInteger(text, CurvePeriods);
+    text += " periods from the set-up's starting position\n";
+    if (plan.Stride > 1) {
+        text += "# thinned evenly: one step in ";
+        AppendInteger(text, plan.Stride);
+        text += " is written (";
+        AppendInteger(text, plan.Rows);
+        text += " of ";
+        AppendInteger(text, plan.Steps);
+        text += " steps)\n";
+    }
+    text += "# step: steps since the set-up; time: periods since the set-up; phase: within the period (0 to 1)\n"
+            "# star_distance: of the star centres on the sky in units of their separation;"
+            " nearer_star: 1 or 2\n"
+            "# brightness: of the star pair relative to its total light;"
+            " magnitude_difference: -2.5 log10(brightness)\n"
+            "# planet_influence: the red curve's height relative to the total light"
+            " (0.5 - 0.5 cos(planet angle) cos(tilt of the orbit from edge-on))\n";
+    text += CurveHeader;
+    text += '\n';
+    return text;
+}
+
+}  // namespace
+
+CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
+{
+    CurveRowPlan plan;
+    plan.Steps = CurvePeriods * stepsPerPeriod;
+    plan.Stride = (plan.Steps + maxRows - 1) / maxRows;
+    if (plan.Stride < 1) plan.Stride = 1;
+    plan.Rows = (plan.Steps + plan.Stride - 1) / plan.Stride;
+    return plan;
+}
+
+namespace {
+
+// The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
+template <typename Take>
+void ProduceCurveData(std::int64_t maxRows, std::string& buffer, Take take)
+{
+    const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
+    buffer += Comments(plan);
+    for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
+        AppendRow(buffer, CurveSampleAtStep(step));
+        if (buffer.size() >= FlushBytes && !take(buffer)) return;
+    }
+    take(buffer);
+}
+
+}  // namespace
+
+void WriteCurveData(std::ostream& out, std::int64_t maxRows)
+{
+    std::string buffer;
+    buffer.reserve(FlushBytes + 1024);
+    ProduceCurveData(maxRows, buffer, [&out](std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+        return static_cast<bool>(out);
+    });
+    out.flush();
+}
+
+std::string DataFileName(const std::string& prefix, std::int32_t number)
+{
+    return NumberedCsvName(prefix, 'D', number);
+}
+
+void SaveCurveData()
+{
+    // Made and written in pieces: the largest file runs to some 110 MB.
+    PublishDataFile(
+        DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
+        [](const Platform::ContentWriter& write) {
+            std::string buffer;
+            buffer.reserve(FlushBytes + 1024);
+            ProduceCurveData(MaxCurveRows, buffer, [&write](std::string& piece) {
+                write(piece);
+                piece.clear();
+                return true;
+            });
+        });
+}
+
+}  // namespace Simulation

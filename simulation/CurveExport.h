@@ -1,0 +1,66 @@
+#pragma once
+// The data behind both curves as a CSV file (key "d"): one row per time step over the hundred periods
+// that the period plot spans, from the set-up's starting position, for the parameters as they are now.
+//
+// File layout: comment lines starting with "#" (the program's name and version, the five parameters, the
+// thinning if any, the meaning of the columns), one header row, then the rows. Fields are separated by ",",
+// reals have 17 significant digits and "." as the decimal point whatever the locale; comment lines hold no
+// ",", so a spreadsheet, Python's csv module (skipping lines that start with "#") and pandas
+// (comment="#") read the file as it stands.
+
+#include "FileWriting.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace Simulation {
+
+// ---- What every data file shares ----------------------------------------------------------------------
+// The program's name and version, for a file's first comment line.
+extern const char* const DataFileProgram;
+// One field: a real with 17 significant digits and "." whatever the locale, or an integer.
+void AppendReal(std::string& line, double value);
+void AppendInteger(std::string& line, std::int64_t value);
+// prefix + the series' letter + two digits + ".csv", the plain number from 100 on.
+std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number);
+// Publishes what produce writes under the next free name of a numbered series in the current directory,
+// never replacing a file, and tells the status panel the name or the failure. The file appears complete
+// or not at all. Returns the name; throws Platform::FileError.
+std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
+                            const Platform::ContentProducer& produce);
+
+// ---- The curves --------------------------------------------------------------------------------------
+
+// The period plot spans 100 periods; a file holds at most MaxCurveRows rows.
+constexpr std::int64_t CurvePeriods = 100;
+constexpr std::int64_t MaxCurveRows = 1'000'000;
+
+// Which steps a file holds: steps 0, Stride, 2 Stride, ... below Steps, Rows of them. Stride is the smallest
+// whole number that keeps Rows within maxRows (1 when every step fits). stepsPerPeriod >= 1, maxRows >= 1.
+struct CurveRowPlan {
+    std::int64_t Steps = 0;
+    std::int64_t Stride = 1;
+    std::int64_t Rows = 0;
+};
+CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows = MaxCurveRows);
+
+// The header row (without its line end).
+extern const char* const CurveHeader;
+
+// Writes the whole file's content for the set-up and the eclipse parameter as they are now (the module
+// state of Simulation.h; StepsPerPeriod >= 1). Touches no file and nothing on the screen; the numbers
+// come from CurveSampleAtStep. The stream's failure state tells whether everything was written.
+void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
+
+// prefix + "D" + two digits + ".csv", the plain number from 100 on.
+std::string DataFileName(const std::string& prefix, std::int32_t number);
+
+// Number of the last data file written; counted apart from the pictures, 0 at program start.
+inline std::int32_t DataFileCount = 0;
+
+// Key "d": writes the data into the current directory under the next free data file name, never replacing
+// a file, and tells the status panel. The file appears complete or not at all. Throws Platform::FileError.
+void SaveCurveData();
+
+}  // namespace Simulation

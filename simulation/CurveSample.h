@@ -1,0 +1,28 @@
+#pragma once
+// What the two curves show at one step of the animation, as numbers: the quantities behind the light
+// curve and the period plot, taken from the same placing, photometry and time base that draw the frame.
+// The status panel shows them for the current step and the data export writes them for every step.
+
+#include <cstdint>
+
+namespace Simulation {
+
+struct CurveSample {
+    std::int64_t Step = 0;       // steps since the set-up
+    double Time = 0;             // periods since the set-up
+    double PeriodPhase = 0;      // phase within the current period, 0 <= phase < 1
+    double SkyDistance = 0;      // distance of the two star centres on the sky, in units of their separation
+    int NearerStar = 1;          // 1 or 2; at equal depth star 1 counts as in front, as the photometry has it
+    double Brightness = 0;       // brightness of the star pair relative to its total light, 0..1
+    double MagnitudeDifference = 0;  // -2.5 log10(Brightness): 0 out of eclipse, positive when fainter
+    double PlotInfluence = 0;    // the red curve's ordinate relative to the total light, 0..1
+};
+
+// The sample at `step` for the set-up and view as they stand now (ViewMatrix, InclinationAngle, MassRatio,
+// StepsPerPeriod and the photometric constants). StepsPerPeriod must be at least 1.
+CurveSample CurveSampleAtStep(std::int64_t step);
+
+// -2.5 log10(relative): the magnitude difference of a brightness given relative to a reference.
+double MagnitudeDifference(double relative);
+
+}  // namespace Simulation

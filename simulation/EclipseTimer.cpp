@@ -1,0 +1,109 @@
+#include "EclipseTimer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Simulation {
+
+namespace {
+
+constexpr std::array<double, 7> ChordLevels = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
+
+bool Fainter(const LightSample& a, const LightSample& b)
+{
+    return a.Brightness < b.Brightness;
+}
+
+// Where the straight line between two samples passes the level.
+double CrossingTime(const LightSample& a, const LightSample& b, double level)
+{
+    return a.Time + (level - a.Brightness) / (b.Brightness - a.Brightness) * (b.Time - a.Time);
+}
+
+}  // namespace
+
+std::optional<double> BisectorMinimumTime(std::span<const LightSample> samples)
+{
+    if (samples.size() < 3) return std::nullopt;
+    const auto [faintest, lightest] = std::minmax_element(samples.begin(), samples.end(), Fainter);
+    const double top = lightest->Brightness;
+    const double bottom = faintest->Brightness;
+    const double depth = top - bottom;
+    if (!(depth > 0)) return std::nullopt;
+    const std::size_t deepest = static_cast<std::size_t>(faintest - samples.begin());
+
+    double sum = 0;
+    for (const double share : ChordLevels) {
+        const double level = bottom + share * depth;
+        // Outwards from the faintest sample to the first sample above the level on either side.
+        std::size_t before = deepest;
+        while (before > 0 && !(samples[before].Brightness > level)) --before;
+        std::size_t after = deepest;
+        while (after + 1 < samples.size() && !(samples[after].Brightness > level)) ++after;
+        if (!(samples[before].Brightness > level) || !(samples[after].Brightness > level)) return std::nullopt;
+        const double falling = CrossingTime(samples[before], samples[before + 1], level);
+        const double rising = CrossingTime(samples[after - 1], samples[after], level);
+        sum += (falling + rising) / 2;
+    }
+    return sum / ChordLevels.size();
+}
+
+PrimaryEclipseFinder::PrimaryEclipseFinder()
+{
+    window_.reserve(WindowCapacity);
+}
+
+void PrimaryEclipseFinder::Restart()
+{
+    window_.clear();
+    seenStar1InFront_ = false;
+    stride_ = 1;
+    samplesSeen_ = 0;
+}
+
+std::optional<PrimaryEclipse> PrimaryEclipseFinder::AddSample(double time, double brightness, bool star1Behind,
+                                                                double totalFlux)
+{
+    if (star1Behind) {
+        if (!seenStar1InFront_) return std::nullopt;
+        // The window keeps the samples whose number in the half orbit is a multiple of the stride.
+        if (samplesSeen_++ % stride_ != 0) return std::nullopt;
+        window_.push_back({time, brightness});
+        if (window_.size() == WindowCapacity) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < window_.size(); i += 2) window_[kept++] = window_[i];
+            window_.resize(kept);
+            stride_ *= 2;
+        }
+        return std::nullopt;
+    }
+    seenStar1InFront_ = true;
+    if (window_.empty()) return std::nullopt;
+    const PrimaryEclipse verdict = Judge(totalFlux);
+    window_.clear();
+    stride_ = 1;
+    samplesSeen_ = 0;
+    return verdict;
+}
+
+PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
+{
+    PrimaryEclipse eclipse;
+    const auto [faintest, lightest] = std::minmax_element(window_.begin(), window_.end(), Fainter);
+    const double top = lightest->Brightness;
+    const double depth = top - faintest->Brightness;
+    eclipse.RelativeDepth = depth / totalFlux;
+    if (!(depth > 0)) return eclipse;
+    eclipse.Verdict = EclipseVerdict::TooShallow;
+    const auto inEclipse = std::count_if(window_.begin(), window_.end(),
+                                         [top](const LightSample& s) { return s.Brightness < top; });
+    const bool tooFew = static_cast<std::size_t>(inEclipse) < FewestSamplesInEclipse;
+    if (!(eclipse.RelativeDepth >= SmallestTimedDepth) || tooFew) return eclipse;
+    const std::optional<double> minimum = BisectorMinimumTime(window_);
+    if (!minimum) return eclipse;
+    eclipse.Verdict = EclipseVerdict::Timed;
+    eclipse.MinimumTime = *minimum;
+    return eclipse;
+}
+
+}  // namespace Simulation

@@ -1,0 +1,30 @@
+#include "LightTravelTime.h"
+
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Simulation {
+
+double HalvedTimingAmplitude(double amplitude)
+{
+    return std::max(amplitude / 2, SmallestTimingAmplitude);
+}
+
+double DoubledTimingAmplitude(double amplitude)
+{
+    return std::min(amplitude * 2, LargestTimingAmplitude);
+}
+
+double LightTravelDelay(double amplitude, double planetAngle, double inclinationAngle)
+{
+    return -amplitude * std::sin(planetAngle) * std::cos(inclinationAngle);
+}
+
+double ObservedStarAngle(double time, double delay)
+{
+    return 2 * Pi * (time - delay);
+}
+
+}  // namespace Simulation

@@ -1,0 +1,81 @@
+#pragma once
+// The status panel: a few lines in the lower half of the screen, below the plot legends and above the
+// key lines, that say what the program is doing: running, paused or single step; the speed; the time,
+// phase and tilt; the brightness now; film mode; and the last file written or the last save error.
+// It lies outside the upper half that pictures save, so it never appears in a picture.
+//
+// State changes (pause, single step, film, speed, tilt, a file written or failed) show with the tick that
+// makes them; the running figures (time, phase, brightness, film tally) are refreshed at most every
+// StatusRefreshInterval of the monotonic clock. Only lines whose text changed are drawn again, each over a
+// black box as wide as the screen and one character cell high, so no stale characters remain.
+//
+// Other modules add lines of their own below the panel's (AddStatusLine). Everything below the panel
+// (StatusPanelBottom) down to the key lines is free for others to draw in.
+
+#include "Simulation.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Simulation {
+
+// ---- Layout --------------------------------------------------------------------------------------------
+constexpr int StatusPanelOwnLines = 6;
+constexpr int StatusPanelCapacity = 8;  // the panel's own lines and those added, together
+
+// Row of the panel's first line: one empty line below the plot legends, which end at row
+// (MaxY div 2) + 3 CellHeight. Follows the screen size and the character cell of the current font.
+std::int32_t StatusPanelTop();
+// The row just below the panel's last line (its own and the added ones). Lines that would reach into the
+// key lines at the bottom (from row MaxY - 3 CellHeight) are not drawn.
+std::int32_t StatusPanelBottom();
+
+// ---- Lines added by other modules ----------------------------------------------------------------------
+// Gives the text of one line whenever the panel is refreshed: keep it cheap, short enough for the screen
+// width, and in Windows-1252 like all text on the screen.
+using StatusLineText = std::string (*)();
+// Adds a line below the panel's own ones and those added before; adding the same function again changes
+// nothing. Add at program start or set-up. False when the panel already holds StatusPanelCapacity lines.
+bool AddStatusLine(StatusLineText text);
+// Takes an added line away again; the lines below it move up.
+void RemoveStatusLine(StatusLineText text);
+// The next refresh brings every line up to date whatever the clock says: for an added line whose state
+// has just changed, so that the change shows at once.
+void StatusChanged();
+
+// ---- What the panel is told -----------------------------------------------------------------------------
+// A picture, film frame or data file has been written under this name (its size is read from the file).
+void NoteFileSaved(const std::string& name, bool filmFrame);
+// Writing a file has failed; the message is shown in one line until the next file is written.
+void NoteSaveFailed(const std::string& message);
+
+// ---- Refresh -------------------------------------------------------------------------------------------
+constexpr std::chrono::milliseconds StatusRefreshInterval{100};
+// False leaves the panel alone (nothing drawn); the benchmarks and tests compare runs with and without it.
+inline bool StatusPanelOn = true;
+
+// The monotonic clock the step hook reads for the refresh; tests put a clock of their own here.
+using StatusClock = std::chrono::steady_clock::time_point (*)();
+inline StatusClock StatusPanelClock = [] { return std::chrono::steady_clock::now(); };
+
+// Brings the panel up to date as described above, at the time `now` of StatusPanelClock. A time step calls
+// it before it draws its frame (so that a disk crossing the panel is painted over the text), and the step
+// hook at the end of every tick of a running animation, paused or not.
+void RefreshStatusPanel(std::chrono::steady_clock::time_point now);
+// Forgets what the screen shows, so that the next refresh draws every line: after the set-up has painted
+// the screen black, or when something else has drawn over the panel's rows.
+void ForgetStatusPanel();
+// The step's erasing of the last frame's disks paints black circles that may reach into the panel (the
+// planet does with a steep tilt): the lines they touched are drawn anew by the step's refresh.
+void RepairStatusPanel(const std::array<DrawnDisk, 3>& erased);
+// Clears what the panel has been told (last file, error, film tally) and forgets the screen: at program
+// start.
+void ResetStatusPanel();
+
+// The lines' texts as a refresh would draw them now: the panel's own lines, then the added ones.
+std::vector<std::string> StatusLines();
+
+}  // namespace Simulation

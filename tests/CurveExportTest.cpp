@@ -1,0 +1,356 @@
+// The curves as data: key "d" in the running program, the file's layout, and every row against the
+// animation driven to that step.
+#include "Animation.h"
+#include "CurveExport.h"
+#include "OrbitGeometry.h"
+#include "Photometry.h"
+#include "SceneDrawing.h"
+#include "SimulationRun.h"
+#include "StatusPanel.h"
+#include "WorldCoords.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace SimulationTesting;
+
+struct CsvFile {
+    std::vector<std::string> comments;
+    std::string header;
+    std::vector<std::vector<std::string>> rows;
+    bool commentsFirst = true;
+};
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+CsvFile ParseCsv(std::istream& in)
+{
+    CsvFile csv;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '#') {
+            csv.commentsFirst = csv.commentsFirst && csv.header.empty();
+            csv.comments.push_back(line);
+        } else if (csv.header.empty()) {
+            csv.header = line;
+        } else {
+            csv.rows.push_back(Fields(line));
+        }
+    }
+    return csv;
+}
+
+CsvFile ReadCsv(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return ParseCsv(file);
+}
+
+double Real(const std::string& text)
+{
+    double value = NAN;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc{} && end == text.data() + text.size()) << "not a number: " << text;
+    return value;
+}
+
+std::string Digits17(double value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr;
+    return std::string(digits, end);
+}
+
+// The files in the scratch directory, hidden ones included.
+std::vector<std::string> FileNames(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using CurveExportRun = SimulationRun;
+
+TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    for (int step = 0; step < 10; ++step) Tick();
+    Press('d');
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_TRUE(fs::exists(scratch / "eclipsetimingD01.csv"));
+    const CsvFile csv = ReadCsv(scratch / "eclipsetimingD01.csv");
+
+    ASSERT_FALSE(csv.comments.empty());
+    EXPECT_TRUE(csv.commentsFirst);
+    EXPECT_EQ(csv.comments[0].rfind("# eclipsetiming " ECLIPSETIMING_VERSION ": ", 0), 0u) << csv.comments[0];
+    auto commentWith = [&](const std::string& text) {
+        return std::any_of(csv.comments.begin(), csv.comments.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(commentWith("rS1/rS2 = 0.5"));
+    EXPECT_TRUE(commentWith("m1/m2 = 1"));
+    EXPECT_TRUE(commentWith("F1/F2 = 10"));
+    EXPECT_TRUE(commentWith("p (as used now) = 0"));
+    EXPECT_TRUE(commentWith("time steps per period = 90"));
+    EXPECT_FALSE(commentWith("thinned"));
+    EXPECT_FALSE(commentWith(",")) << "a comment line must not split into fields";
+
+    EXPECT_EQ(csv.header, CurveHeader);
+    ASSERT_EQ(Fields(csv.header).size(), 8u);
+    ASSERT_EQ(csv.rows.size(), 9000u) << "one row per step over 100 periods";
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        ASSERT_EQ(csv.rows[i].size(), 8u) << "row " << i;
+        ASSERT_EQ(csv.rows[i][0], std::to_string(i));
+    }
+    // The starting position: the stars side by side, apart, the planet at the far side of its orbit.
+    const std::vector<std::string>& first = csv.rows[0];
+    EXPECT_EQ(first[1] + " " + first[2] + " " + first[3], "0 0 1");
+    EXPECT_EQ(first[5] + " " + first[6] + " " + first[7], "1 0 1");
+    EXPECT_EQ(csv.rows[8999][1], Digits17(8999.0 / 90));
+
+    // Numbered apart from the pictures, and never over an existing file.
+    EXPECT_EQ(PictureCount, 0);
+    Press('d');
+    std::ofstream(scratch / "eclipsetimingD03.csv") << "someone else's data\n";
+    Press('d');
+    EXPECT_EQ(DataFileCount, 4);
+    std::ifstream kept(scratch / "eclipsetimingD03.csv");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "someone else's data");
+    EXPECT_EQ(FileNames(scratch), (std::vector<std::string>{"eclipsetimingD01.csv", "eclipsetimingD02.csv",
+                                                            "eclipsetimingD03.csv", "eclipsetimingD04.csv"}))
+        << "no temporary file is left behind";
+    EXPECT_EQ(ReadCsv(scratch / "eclipsetimingD04.csv").rows.size(), 9000u);
+    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD04.csv");
+    EXPECT_EQ(DataFileName("eclipsetiming", 7), "eclipsetimingD07.csv");
+    EXPECT_EQ(DataFileName("eclipsetiming", 100), "eclipsetimingD100.csv");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
+{
+    using namespace Simulation;
+    struct Case {
+        const char* what;
+        std::vector<QString> answers;
+        int tiltSteps;  // Cursor Down presses less Cursor Up presses before the comparison
+    };
+    const std::vector<Case> cases = {
+        {"the proposed answers", {"", "", "", "", ""}, 0},
+        {"star 1 larger than star 2, tilted", {"2", "0.5", "100", "1", "30"}, 0},
+        {"a larger star 1, p moved by the cursor keys", {"1.3", "3", "0.5", "-0.4", "45"}, 2},
+        {"few steps, p moved back", {"0.8", "1", "1", "0.3", "7"}, -1},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& run = cases[c];
+        SCOPED_TRACE(run.what);
+        if (c == 0) {
+            AnswerWith(run.answers);
+        } else {
+            AnswerWith(run.answers, [](SimulationRun& r) { r.Press(27); });
+        }
+        ASSERT_TRUE(FensterGraf::Initialized);
+        StepDelay = -1;
+        for (int i = 0; i < std::abs(run.tiltSteps); ++i) {
+            Key(run.tiltSteps > 0 ? Qt::Key_Down : Qt::Key_Up);
+            Tick();
+        }
+
+        // What the animation has at each step from here on: its own angles, view and stored influence.
+        struct Seen {
+            std::int64_t step;
+            double time;
+            double brightness;
+            double influence;
+            int nearerDrawn;  // the star painted later, 0 when the radii cannot tell the disks apart
+            double distance;  // between the drawn disks' centres, in units of the separation
+        };
+        std::vector<Seen> seen;
+        SetSceneWindow();
+        const double pixelsPerUnit = (WorldCoords::WorldToScreenX(5) - WorldCoords::WorldToScreenX(-5)) / 10.0;
+        for (int i = 0; i < 3 * StepsPerPeriod; ++i) {
+            Tick();
+            const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, StarAngle, PlanetAngle);
+            Seen s{StepCount, TotalTime, SystemBrightness(bodies.Star1, bodies.Star2) / TotalFlux,
+                   0.5 - 0.5 * PlanetInfluence, 0, -1};
+            if (Star1PixelRadius != Star2PixelRadius) {
+                const DrawnDisk* star1 = nullptr;
+                const DrawnDisk* star2 = nullptr;
+                for (const DrawnDisk& disk : DrawnDisks) {
+                    if (disk.Radius == Star1PixelRadius) {
+                        star1 = &disk;
+                        if (star2 != nullptr) s.nearerDrawn = 1;
+                    }
+                    if (disk.Radius == Star2PixelRadius) {
+                        star2 = &disk;
+                        if (star1 != nullptr) s.nearerDrawn = 2;
+                    }
+                }
+                if (star1 != nullptr && star2 != nullptr)
+                    s.distance = std::hypot(star1->X - star2->X, star1->Y - star2->Y) / pixelsPerUnit;
+            }
+            seen.push_back(s);
+        }
+
+        Press('d');
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        const CsvFile csv = ReadCsv(scratch / DataFileName("eclipsetiming", DataFileCount));
+        ASSERT_EQ(csv.rows.size(), static_cast<std::size_t>(100 * StepsPerPeriod));
+        EXPECT_TRUE(std::any_of(csv.comments.begin(), csv.comments.end(), [](const std::string& line) {
+            return line == "# eclipse parameter p (as used now) = " + Digits17(EclipseParameter);
+        })) << "p as it is after the cursor keys";
+
+        int eclipsed = 0;
+        for (const Seen& s : seen) {
+            const std::vector<std::string>& row = csv.rows.at(static_cast<std::size_t>(s.step));
+            ASSERT_EQ(row[0], std::to_string(s.step));
+            EXPECT_EQ(Real(row[1]), s.time) << "step " << s.step;
+            EXPECT_EQ(Real(row[2]), static_cast<double>(s.step % StepsPerPeriod) / StepsPerPeriod) << "step " << s.step;
+            const double brightness = Real(row[5]);
+            EXPECT_EQ(brightness, s.brightness) << "step " << s.step;
+            EXPECT_NEAR(Real(row[6]), -2.5 * std::log10(brightness), 1e-14) << "step " << s.step;
+            EXPECT_EQ(Real(row[7]), s.influence) << "step " << s.step;
+            if (s.nearerDrawn != 0 && brightness < 1) {
+                EXPECT_EQ(row[4], std::to_string(s.nearerDrawn)) << "the star drawn in front, step " << s.step;
+                ++eclipsed;
+            }
+            if (s.distance >= 0) {
+                EXPECT_NEAR(Real(row[3]), s.distance, 2.5 / pixelsPerUnit) << "step " << s.step;
+            }
+        }
+        if (Star1PixelRadius != Star2PixelRadius) {
+            EXPECT_GT(eclipsed, 0) << "eclipses were compared";
+        }
+    }
+}
+
+TEST_F(CurveExportRun, LongRunsAreThinnedEvenly)
+{
+    using namespace Simulation;
+    struct Plan {
+        std::int32_t stepsPerPeriod;
+        std::int64_t stride, rows;
+    };
+    for (const Plan& p : {Plan{1, 1, 100}, Plan{90, 1, 9000}, Plan{10000, 1, 1'000'000}, Plan{10001, 2, 500'050},
+                          Plan{30000, 3, 1'000'000}}) {
+        const CurveRowPlan plan = PlanCurveRows(p.stepsPerPeriod);
+        EXPECT_EQ(plan.Steps, 100 * std::int64_t{p.stepsPerPeriod});
+        EXPECT_EQ(plan.Stride, p.stride) << p.stepsPerPeriod;
+        EXPECT_EQ(plan.Rows, p.rows) << p.stepsPerPeriod;
+    }
+    const CurveRowPlan largest = PlanCurveRows(std::numeric_limits<std::int32_t>::max());
+    EXPECT_LE(largest.Rows, MaxCurveRows);
+    EXPECT_GT((largest.Steps + largest.Stride - 2) / (largest.Stride - 1), MaxCurveRows) << "the smallest stride";
+    EXPECT_LT((largest.Rows - 1) * largest.Stride, largest.Steps);
+
+    // The same rule with a smaller cap, written out.
+    AcceptDefaults();
+    std::stringstream out;
+    WriteCurveData(out, 1000);
+    const CsvFile csv = ParseCsv(out);
+    ASSERT_EQ(csv.rows.size(), 1000u);
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) ASSERT_EQ(csv.rows[i][0], std::to_string(9 * i));
+    EXPECT_NE(std::find(csv.comments.begin(), csv.comments.end(),
+                        "# thinned evenly: one step in 9 is written (1000 of 9000 steps)"),
+              csv.comments.end());
+}
+
+// A decimal comma and digit grouping, as some locales have them.
+struct GermanNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(CurveExportRun, TheNumbersDoNotDependOnTheLocale)
+{
+    AcceptDefaults();
+    std::stringstream plain, german;
+    german.imbue(std::locale(std::locale::classic(), new GermanNumbers));
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new GermanNumbers));
+    Simulation::WriteCurveData(german);
+    std::locale::global(before);
+    Simulation::WriteCurveData(plain);
+    EXPECT_TRUE(plain.str() == german.str());
+    const CsvFile csv = ParseCsv(plain);
+    ASSERT_EQ(csv.rows.size(), 9000u);
+    EXPECT_EQ(csv.rows[1][1], "0.011111111111111112") << "17 significant digits";
+}
+
+// Runs `failingWrite` in a child process that then presses "d" and makes a few more ticks; the child's exit
+// status says what went wrong (0: exactly one error, it names the file, the panel shows it in its file line,
+// and the animation went on).
+int PressDataKeyInChild(SimulationRun& run, const std::function<bool()>& prepare)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!prepare()) _exit(10);
+        run.errors.clear();
+        FensterGraf::KeyBuffer.push_back('d');
+        run.Tick();
+        const double angle = Simulation::StarAngle;
+        for (int i = 0; i < 3; ++i) run.Tick();
+        if (run.errors.size() != 1) _exit(11);
+        if (run.errors[0].find("eclipsetimingD01.csv") == std::string::npos) _exit(12);
+        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) _exit(13);
+        if (!(Simulation::StarAngle > angle)) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(CurveExportRun, AFailedWriteIsReportedOnceAndLeavesNoFile)
+{
+    AcceptDefaults();
+    // A read-only directory. The superuser ignores permissions, so the child gives them up first.
+    const fs::path locked = scratch / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_EQ(PressDataKeyInChild(*this, [&] {
+                  // The group as well: root's own group would match the directory's group bits.
+                  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                                         setresuid(65534, 65534, 65534) != 0))
+                      return false;
+                  return chdir(locked.c_str()) == 0;
+              }),
+              0);
+    EXPECT_TRUE(FileNames(locked).empty());
+
+    // A file that cannot grow beyond 64 kB: the write fails half-way, and the half-written file goes.
+    const fs::path limited = scratch / "limited";
+    fs::create_directory(limited);
+    EXPECT_EQ(PressDataKeyInChild(*this, [&] {
+                  signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{64 * 1024, 64 * 1024};
+                  return setrlimit(RLIMIT_FSIZE, &limit) == 0 && chdir(limited.c_str()) == 0;
+              }),
+              0);
+    EXPECT_TRUE(FileNames(limited).empty());
+}
+
+}  // namespace

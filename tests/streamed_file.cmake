@@ -1,0 +1,1 @@
+eclipse_test(streamed_file_test SOURCES StreamedFileTest.cpp)

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The status panel and key "d" on a real X server without a window manager, driven like a user with
+# xdotool: accept the five proposed answers, see the panel's lines between the legends and the key lines
+# (the running figures move, a pause stops them and shows at once), press "d" and read the data file back.
+program=$1
+source "$(dirname "$0")/xvfb_run.sh"
+
+start_program "$program"
+window=$(wait_for_window '^eclipsetiming$')
+xdotool mousemove 800 300
+
+dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true; }
+for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
+for answer in 1 2 3 4 5; do
+  for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
+  dialog=$(dialog_up)
+  [ -n "$dialog" ] || fail "no dialog for answer $answer"
+  xdotool windowfocus "$dialog"
+  xdotool key Return
+  sleep 0.5
+done
+# A Return struck in the moment between two questions can go astray; answer what is still open.
+for _ in $(seq 20); do
+  sleep 0.3
+  dialog=$(dialog_up)
+  [ -z "$dialog" ] && break
+  xdotool windowfocus "$dialog"
+  xdotool key Return
+done
+[ -z "$(dialog_up)" ] || fail "the questions never ended"
+sleep 1
+
+shot() { import -window root "$scratch/.$1.png"; }
+
+# Lit rows of the lower half (512..1023), one screen row number per line.
+lit_rows() {
+  convert "$scratch/.$1.png" -crop 1600x512+0+512 +repage -colorspace gray -threshold 5% \
+    -filter box -resize '1x512!' -depth 8 txt:- |
+    awk -F'[,:]' 'NR > 1 { split($3, v, /[()]/); if (v[2] + 0 > 0) print $2 + 512 }'
+}
+
+# Lit pixels that differ between two screenshots within the rows first..last.
+changed() {
+  local height=$(($4 - $3 + 1))
+  convert "$scratch/.$1.png" -crop "1600x${height}+0+$3" +repage "$scratch/.a.png"
+  convert "$scratch/.$2.png" -crop "1600x${height}+0+$3" +repage "$scratch/.b.png"
+  compare -metric AE "$scratch/.a.png" "$scratch/.b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# The layout with the fonts the project installs, whose character cell is 18 rows (the in-process panel
+# test prints the cell it measures): legends down to row 565, an empty line, the panel's six lines in
+# rows 583..690, nothing more down to the key lines from row 969.
+cell=18
+panel_top=583
+panel_bottom=$((panel_top + 6 * cell - 1))
+line_rows() { echo "$((panel_top + $1 * cell)) $((panel_top + ($1 + 1) * cell - 1))"; }
+
+xdotool windowfocus "$window"
+shot running1
+sleep 0.6
+shot running2
+mapfile -t rows < <(lit_rows running1)
+outside=$(printf '%s\n' "${rows[@]}" | awk -v t="$panel_top" -v b="$panel_bottom" '$1 >= 566 && $1 < 969 && ($1 < t || $1 > b)' | head -n1)
+[ -z "$outside" ] || fail "lit row $outside between the legends and the key lines lies outside the panel"
+for line in 0 1 2 3 4 5; do
+  read -r top bottom <<<"$(line_rows $line)"
+  lit=$(printf '%s\n' "${rows[@]}" | awk -v t="$top" -v b="$bottom" '$1 >= t && $1 <= b' | wc -l)
+  [ "$lit" -gt 4 ] || fail "panel line $line (rows $top..$bottom) is empty"
+done
+# The panel's text is white on black.
+white=$(convert "$scratch/.running1.png" -crop "1600x$((6 * cell))+0+$panel_top" +repage \
+  -fill black +opaque '#FFFFFF' -fill white -opaque '#FFFFFF' -format '%[fx:mean*w*h]' info:)
+echo "panel rows $panel_top..$panel_bottom: $white white pixels"
+awk -v w="$white" 'BEGIN { exit !(w > 2000) }' || fail "the panel's text is not white"
+
+state_line=($(line_rows 0))
+time_line=($(line_rows 2))
+file_line=($(line_rows 5))
+[ "$(changed running1 running2 "${time_line[@]}")" -gt 0 ] || fail "the time line does not move while running"
+
+# A pause shows at once and the figures stand still.
+xdotool key p
+sleep 0.5
+shot paused1
+sleep 0.6
+shot paused2
+[ "$(changed running2 paused1 "${state_line[@]}")" -gt 0 ] || fail "the state line does not show the pause"
+[ "$(changed paused1 paused2 "$panel_top" "$panel_bottom")" -eq 0 ] || fail "the panel moves during the pause"
+xdotool key x
+sleep 0.3
+
+# Key "d": the file beside the pictures, and its name in the panel's last line.
+shot before_d
+for _ in 1 2 3; do
+  xdotool windowfocus "$window"
+  xdotool key d
+  for _ in $(seq 30); do [ -f "$scratch/eclipsetimingD01.csv" ] && break; sleep 0.1; done
+  [ -f "$scratch/eclipsetimingD01.csv" ] && break
+done
+[ -f "$scratch/eclipsetimingD01.csv" ] || fail "no data file written"
+sleep 0.5
+shot after_d
+[ "$(changed before_d after_d "${file_line[@]}")" -gt 0 ] || fail "the panel does not name the data file"
+
+header=$(awk '!/^#/ { print; exit }' "$scratch/eclipsetimingD01.csv")
+[ "$header" = "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence" ] ||
+  fail "header row: $header"
+rows=$(($(grep -vc '^#' "$scratch/eclipsetimingD01.csv") - 1))
+[ "$rows" -eq 9000 ] || fail "$rows rows, not 9000"
+[[ "$(head -n1 "$scratch/eclipsetimingD01.csv")" =~ ^"# eclipsetiming "[0-9] ]] || fail "no program name and version"
+grep -q '^# time steps per period = 90$' "$scratch/eclipsetimingD01.csv" || fail "the parameters are missing"
+# The pictures' counter is untouched, and nothing else was written.
+[ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv " ] || fail "unexpected files: $(ls -A "$scratch")"
+
+xdotool key ctrl+c
+expect_exit_zero Ctrl+C
+echo "data and panel test passed"

@@ -5,6 +5,7 @@
 #include "PixelAsserts.h"
 #include "Simulation.h"
 #include "SimulationRun.h"
+#include "StatusPanel.h"
 #include "WorldCoords.h"
 
 #include <gtest/gtest.h>
@@ -214,12 +215,14 @@ TEST_F(RunningSimulation, ThePlanetLeavesTheLegendsWhole)
         }
     }
     EXPECT_GT(framesOverALegend, 3) << "the planet crossed a legend";
-    // Now far below the captions; everything in the lower half but the planet is as the set-up wrote it.
+    // Now far below the captions; everything in the lower half but the planet and the status panel's
+    // running figures is as the set-up wrote it.
     const Simulation::DrawnDisk& planet = PlanetDisk();
     ASSERT_GT(planet.Y - planet.Radius, top + 4 * GraphKernel::CellHeight);
     const std::vector<TColor> now = lowerHalf();
     int differing = 0;
     for (int y = top; y < Screen().Height(); ++y) {
+        if (y >= Simulation::StatusPanelTop() && y < Simulation::StatusPanelBottom()) continue;
         for (int x = 0; x < Screen().Width(); ++x) {
             if (std::abs(x - planet.X) <= planet.Radius + 1 && std::abs(y - planet.Y) <= planet.Radius + 1) continue;
             const std::size_t i = static_cast<std::size_t>(y - top) * Screen().Width() + x;

@@ -15,6 +15,9 @@
 namespace {
 
 using namespace SimulationTesting;
+// Simulation's colour numbers of the same names are not meant here.
+using SimulationTesting::PlanetColour;
+using SimulationTesting::Star2Colour;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;

@@ -20,17 +20,19 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
         "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
         "  s  save a picture       f  film: save every step     d  save the curves as data\n"
+        "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
         "  Esc  new input          Ctrl+C  end the program\n"
         "\n"
         "Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
         "  %s01.bmp, ...     key s\n"
         "  %sF001.bmp, ...   film frames\n"
         "  %sD01.csv, ...    key d, the curves as numbers\n"
+        "  %sT01.csv, ...    key d in timing mode, the eclipse timings\n"
         "\n"
         "Options:\n"
         "  --help     print this text and exit\n"
         "  --version  print the name and version and exit\n",
-        name.c_str(), name.c_str(), name.c_str(), name.c_str());
+        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ CurveSample CurveSampleAtStep(std::int64_t step)
     sample.NearerStar = bodies.Star1.Y > bodies.Star2.Y ? 2 : 1;
     sample.Brightness = SystemBrightness(bodies.Star1, bodies.Star2) / TotalFlux;
     sample.MagnitudeDifference = MagnitudeDifference(sample.Brightness);
-    // The period plot draws its curve at (0.5 - 0.5 x influence) x TotalFlux on the brightness scale.
-    sample.PlotInfluence = 0.5 - 0.5 * PlanetInfluenceAt(planetAngle, InclinationAngle);
+    sample.PlotInfluence = PeriodPlotLevel(PlanetInfluenceAt(planetAngle, InclinationAngle));
     return sample;
 }
 

@@ -29,4 +29,9 @@ double PlanetInfluenceAt(double planetAngle, double inclinationAngle)
     return std::cos(planetAngle) * std::cos(inclinationAngle);
 }
 
+double PeriodPlotLevel(double influence)
+{
+    return 0.5 - 0.5 * influence;
+}
+
 }  // namespace Simulation

@@ -23,4 +23,8 @@ BodyPositions PlaceBodies(const Mathe::TMatrix3& matrix, double massRatio, doubl
 // The planet's speed along the line of sight, in units of its orbital speed: cos(planetAngle) cos(inclination).
 double PlanetInfluenceAt(double planetAngle, double inclinationAngle);
 
+// Where the period plot draws an influence, as a fraction of the brightness scale: 0.5 - 0.5 x influence,
+// so that the curve swings about the middle of the strip.
+double PeriodPlotLevel(double influence);
+
 }  // namespace Simulation

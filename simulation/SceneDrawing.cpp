@@ -135,9 +135,9 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
     const double lapNow = TimeIntoPlanetLap(TotalTime);
     if (lapNow >= lapBefore) {
         DrawLine(WorldToScreenX(lapBefore * 2 / PlanetLapPeriods),
-                 WorldToScreenY((0.5 - 0.5 * PrevInfluence) * TotalFlux),
+                 WorldToScreenY(PeriodPlotLevel(PrevInfluence) * TotalFlux),
                  WorldToScreenX(lapNow * 2 / PlanetLapPeriods),
-                 WorldToScreenY((0.5 - 0.5 * PlanetInfluence) * TotalFlux), LightRed);
+                 WorldToScreenY(PeriodPlotLevel(PlanetInfluence) * TotalFlux), LightRed);
     }
 
     // 11. Remember.

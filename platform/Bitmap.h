@@ -2,6 +2,8 @@
 // An off-screen picture with its own canvas, read from and written to Windows BMP files.
 
 #include "Canvas.h"
+#include "FileError.h"
+#include "FileWriting.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,12 +12,6 @@
 
 namespace Platform {
 
-// A file operation that failed; what() carries the system's message and the file name.
-class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class Bitmap {
 public:
     // The largest picture held in memory: 128 MB of 32-bit pixels. Larger sizes are refused, never allocated.
@@ -23,6 +19,8 @@ public:
 
     Bitmap();
     ~Bitmap();
+    Bitmap(Bitmap&&) noexcept = default;
+    Bitmap& operator=(Bitmap&&) noexcept = default;
 
     // A monochrome bitmap is saved with one bit per pixel and a black-and-white colour table: a pixel is
     // white when its luminance 0.299 R + 0.587 G + 0.114 B is at least half of full scale (127.5), else
@@ -43,9 +41,12 @@ public:
     // are black.
     void LoadFromFile(const std::string& path);
     // Writes an uncompressed BMP of exactly the bitmap's size: 24 bits per pixel, or 1 bit when
-    // Monochrome. The file is written beside its final name and renamed into place, so a failed save
-    // throws FileError and leaves any file of that name as it was.
+    // Monochrome, by ReplaceFile's rules (FileWriting.h): a failed save throws FileError and leaves any
+    // file of that name as it was, a link is followed, and only a plain file is ever replaced.
     void SaveToFile(const std::string& path) const;
+    // The same picture under the first free name of a numbered series, by WriteNumberedFile's rules: it
+    // never replaces anything. Returns the name used.
+    std::string SaveToNewFile(std::int32_t& counter, const NumberedName& nameOf) const;
 
 private:
     std::unique_ptr<Canvas> canvas_;

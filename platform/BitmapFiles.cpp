@@ -2,12 +2,14 @@
 // header field before it has checked it against the file.
 #include "Bitmap.h"
 
+#include "FileWriting.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -114,50 +116,6 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
         }
     }
     return file;
-}
-
-// Writes the bytes under a new name in the target's directory and renames that file over the target, so
-// the target is either the old file or the complete new one.
-void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
-{
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    if (directory.empty()) directory = ".";
-    std::string temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0; ++attempt) {
-        temporary = (directory / (".picture-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
-                                  ".tmp"))
-                        .string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) throw FileError(SystemMessage("Cannot write", path, errno));
-    }
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw FileError(SystemMessage("Cannot write", path, error));
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ::ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        // A write that takes nothing would be retried for ever.
-        if (n == 0) fail(ENOSPC);
-        written += static_cast<std::size_t>(n);
-    }
-    // A full disk may only show itself when the data is handed over at close.
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw FileError(SystemMessage("Cannot write", path, error));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw FileError(SystemMessage("Cannot write", path, error));
-    }
 }
 
 // ---- Reading ---------------------------------------------------------------------------------------------
@@ -439,8 +397,13 @@ void DecodeRunLength(std::span<const std::uint8_t> file, const Layout& layout, P
 
 void Bitmap::SaveToFile(const std::string& path) const
 {
-    const std::vector<std::uint8_t> file = EncodeBmp(*canvas_, Monochrome, path);
-    ReplaceFile(path, file);
+    ReplaceFile(path, EncodeBmp(*canvas_, Monochrome, path));
+}
+
+std::string Bitmap::SaveToNewFile(std::int32_t& counter, const NumberedName& nameOf) const
+{
+    const std::int32_t next = counter < std::numeric_limits<std::int32_t>::max() ? counter + 1 : counter;
+    return WriteNumberedFile(counter, nameOf, EncodeBmp(*canvas_, Monochrome, nameOf(next)));
 }
 
 void Bitmap::LoadFromFile(const std::string& path)

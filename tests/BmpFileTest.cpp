@@ -717,11 +717,11 @@ TEST(BmpSaving, TargetsThatCannotBeWrittenGiveTheSystemsMessage)
     struct Case {
         const char* name;
         std::string path;
-        int error;
+        std::string message;
     } const cases[] = {
-        {"missing directory", dir.File("nowhere/picture.bmp"), ENOENT},
-        {"a file taken for a directory", dir.File("plain/picture.bmp"), ENOTDIR},
-        {"an existing directory", dir.File("folder"), EISDIR},
+        {"missing directory", dir.File("nowhere/picture.bmp"), std::strerror(ENOENT)},
+        {"a file taken for a directory", dir.File("plain/picture.bmp"), std::strerror(ENOTDIR)},
+        {"an existing directory", dir.File("folder"), "a directory, not a plain file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -731,7 +731,7 @@ TEST(BmpSaving, TargetsThatCannotBeWrittenGiveTheSystemsMessage)
             bitmap.SaveToFile(c.path);
             ADD_FAILURE() << "no error";
         } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::strerror(c.error)), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
         }
     }
@@ -740,22 +740,27 @@ TEST(BmpSaving, TargetsThatCannotBeWrittenGiveTheSystemsMessage)
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "plain"}));
 }
 
-TEST(BmpSaving, AnExistingFileIsReplacedWithOrdinaryPermissions)
+TEST(BmpSaving, ANewFileGetsOrdinaryPermissionsAndAReplacedOneKeepsItsOwn)
 {
     TempDir dir;
     const std::string path = dir.File("picture.bmp");
+    const std::string fresh = dir.File("fresh.bmp");
     WriteBytes(path, Bytes(5000, 'x'));
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
     Bitmap bitmap;
     bitmap.SetSize(2, 2);
     FillRandom(bitmap, 5);
     const mode_t mask = umask(022);
     bitmap.SaveToFile(path);
+    bitmap.SaveToFile(fresh);
     umask(mask);
     EXPECT_EQ(ReadBytes(path).size(), 54u + 8 * 2);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"picture.bmp"});
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"fresh.bmp", "picture.bmp"}));
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Writing whole files so that nobody ever sees half of one and nothing is replaced by accident.
+//
+// Both functions write the complete contents into a hidden temporary file in the destination's directory
+// first and give it its name only afterwards, so a failed write (a full disk, a read-only directory) leaves
+// no partial file and every name holds either its old file or the complete new one.
+//
+// - A file of a numbered series that must never replace anything (pictures 01, 02, ..., exports D01, ...):
+//       Platform::WriteNumberedFile(counter, [&](std::int32_t n) { return NameFor(n); }, contents);
+//   The file system itself refuses a name that exists, in the same step that gives the file its name, so
+//   two programs writing into one directory at once each get names of their own.
+// - A file that replaces what stands under its name, if that is a plain file:
+//       Platform::ReplaceFile(path, contents);
+//
+// The contents are bytes (std::vector<std::uint8_t>) or text (std::string). Both throw FileError
+// with the system's message and the file's name.
+
+#include "FileError.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// The name of the series' file with this number.
+using NumberedName = std::function<std::string(std::int32_t number)>;
+
+// Writes the contents under nameOf(counter + 1), or under the next number whose name is free: a name under
+// which anything at all stands (a file, a link, a directory) is taken. counter ends at the number of the
+// name used, which is returned. On failure counter keeps the last number tried, so that a retry moves on;
+// no free number up to INT32_MAX is a failure too. All names of the series must lie in one directory.
+std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::span<const std::uint8_t> contents);
+std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::string_view contents);
+
+// Writes the contents under path. A symbolic link stays a link, and the file it leads to is the one
+// replaced, in that file's own directory; an existing plain file keeps its permission bits. A directory,
+// device, FIFO or socket is never replaced: the save fails with an error that names it.
+void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents);
+void ReplaceFile(const std::string& path, std::string_view contents);
+
+}  // namespace Platform

@@ -1,0 +1,172 @@
+// Files of a numbered series that never replace anything, not even when two processes write one series into
+// one directory at the same moment.
+#include "FileWriting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NumberedFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "numbered-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // pic01.bmp .. pic99.bmp, then pic100.bmp and so on, in the test's directory.
+    Platform::NumberedName Series() const
+    {
+        return [this](std::int32_t number) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%02d", number);
+            return (dir / ("pic" + std::string(digits) + ".bmp")).string();
+        };
+    }
+
+    std::string Read(const fs::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(NumberedFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
+{
+    constexpr int PerWriter = 500;
+    const std::vector<std::string> writerNames{"A", "B", "C"};
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (const std::string& writer : writerNames) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(start[1]);
+            // Both begin together, when the parent closes its end of the pipe.
+            char ignored;
+            while (read(start[0], &ignored, 1) > 0) {
+            }
+            std::int32_t counter = 0;
+            try {
+                for (int i = 0; i < PerWriter; ++i) {
+                    Platform::WriteNumberedFile(counter, Series(), writer + " " + std::to_string(i));
+                }
+            } catch (const Platform::FileError& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                _exit(1);
+            }
+            _exit(0);
+        }
+        writers.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+
+    // Every file each writer wrote is there under a name of the series, and nothing else is.
+    std::set<std::string> contents;
+    std::set<std::string> expected;
+    for (const std::string& writer : writerNames)
+        for (int i = 0; i < PerWriter; ++i) expected.insert(writer + " " + std::to_string(i));
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(names.size(), writerNames.size() * PerWriter);
+    for (const std::string& name : names) contents.insert(Read(dir / name));
+    EXPECT_EQ(contents, expected);
+    for (std::size_t number = 1; number <= writerNames.size() * PerWriter; ++number)
+        EXPECT_TRUE(fs::exists(Series()(static_cast<std::int32_t>(number)))) << "no gap in the series at " << number;
+}
+
+TEST_F(NumberedFiles, ANameUnderWhichAnythingStandsIsSkippedAndLeftAsItWas)
+{
+    std::ofstream(dir / "pic01.bmp") << "earlier";
+    fs::create_symlink("nowhere", dir / "pic02.bmp");
+    fs::create_directory(dir / "pic03.bmp");
+    ASSERT_EQ(mkfifo((dir / "pic04.bmp").c_str(), 0600), 0);
+    std::int32_t counter = 0;
+    EXPECT_EQ(Platform::WriteNumberedFile(counter, Series(), std::string("new")), Series()(5));
+    EXPECT_EQ(counter, 5);
+    EXPECT_EQ(Read(dir / "pic05.bmp"), "new");
+    EXPECT_EQ(Read(dir / "pic01.bmp"), "earlier");
+    EXPECT_EQ(fs::read_symlink(dir / "pic02.bmp"), "nowhere");
+    EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link that leads nowhere is not followed";
+    EXPECT_TRUE(fs::is_directory(dir / "pic03.bmp"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pic04.bmp"));
+
+    // Bytes, and the plain decimal number beyond two digits.
+    counter = 99;
+    const std::vector<std::uint8_t> bytes{'B', 'M', 0, 255};
+    EXPECT_EQ(Platform::WriteNumberedFile(counter, Series(), bytes), Series()(100));
+    EXPECT_EQ(Read(dir / "pic100.bmp"), std::string("BM\0\xff", 4));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"pic01.bmp", "pic02.bmp", "pic03.bmp", "pic04.bmp", "pic05.bmp",
+                                                 "pic100.bmp"}));
+    // A new file gets the usual permission bits, not those of a private temporary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(dir / "pic05.bmp").permissions(), static_cast<fs::perms>(0666 & ~mask));
+}
+
+TEST_F(NumberedFiles, AFailureNamesTheFileLeavesNothingBehindAndKeepsTheNumberTried)
+{
+    std::int32_t counter = 6;
+    auto inMissingDirectory = [this](std::int32_t number) {
+        return (dir / "missing" / ("pic" + std::to_string(number) + ".bmp")).string();
+    };
+    try {
+        Platform::WriteNumberedFile(counter, inMissingDirectory, std::string("x"));
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::FileError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(inMissingDirectory(7)), std::string::npos) << message;
+        EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;
+    }
+    EXPECT_EQ(counter, 7);
+
+    // The last number of all is taken: nothing is left to try.
+    counter = std::numeric_limits<std::int32_t>::max();
+    EXPECT_THROW(Platform::WriteNumberedFile(counter, Series(), std::string("x")), Platform::FileError);
+    EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
+    counter = std::numeric_limits<std::int32_t>::max() - 1;
+    std::ofstream(Series()(std::numeric_limits<std::int32_t>::max())) << "taken";
+    EXPECT_THROW(Platform::WriteNumberedFile(counter, Series(), std::string("x")), Platform::FileError);
+    EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Names(), std::vector<std::string>{"pic2147483647.bmp"}) << "no temporary file is left behind";
+}
+
+}  // namespace

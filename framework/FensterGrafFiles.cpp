@@ -78,10 +78,6 @@ private:
     std::size_t filled_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The screen rectangle, both corners included, as a bitmap in the current colour mode. fileName is only
 // for the error messages: a rectangle too large to hold, or with nothing in it, is refused before anything
 // is allocated or written, as a file that cannot be written would be.
@@ -90,12 +86,11 @@ Platform::Bitmap ScreenPicture(const std::string& fileName, std::int32_t x1, std
 {
     const std::int64_t width = std::int64_t{x2} - x1 + 1;
     const std::int64_t height = std::int64_t{y2} - y1 + 1;
-    const std::string corners = "(" + std::to_string(x1) + ", " + std::to_string(y1) + ") to (" +
-                                std::to_string(x2) + ", " + std::to_string(y2) + ")";
     // Other programs refuse to open a picture of no pixels.
     if (width <= 0 || height <= 0) {
-        throw Platform::FileError("Cannot write \"" + fileName + "\": the rectangle from " + corners +
-                                  " holds no pixels");
+        throw Platform::FileError("Cannot write \"" + fileName + "\": the rectangle from (" + std::to_string(x1) +
+                                  ", " + std::to_string(y1) + ") to (" + std::to_string(x2) + ", " +
+                                  std::to_string(y2) + ") holds no pixels");
     }
     if (width * height > Platform::Bitmap::MaxPixels) {
         throw Platform::FileError("Cannot write \"" + fileName + "\": a picture of " + std::to_string(width) +

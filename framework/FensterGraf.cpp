@@ -155,13 +155,15 @@ void TGrundfenster::OnTimer()
         } catch (const std::exception& error) {
             ShowChanges();
             // The ticks go on behind the message; an error they raise meanwhile is not stacked on top of
-            // the one the user is reading.
+            // the one the user is reading, but it is not lost either.
             static bool reportOpen = false;
             if (!reportOpen) {
                 reportOpen = true;
                 TModalTicks ticks;
                 Platform::ReportError(error.what());
                 reportOpen = false;
+            } else {
+                Platform::ReportErrorLine(error.what());
             }
         }
     }

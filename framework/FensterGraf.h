@@ -3,6 +3,7 @@
 // hooks), the key queue, the mouse state, the palette table, and the image and text-page operations.
 
 #include "Canvas.h"
+#include "FileWriting.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -126,8 +127,13 @@ void OnMouseDown(std::int32_t x, std::int32_t y, bool left, bool right);
 
 // ---- Text, images and pages --------------------------------------------------------------------------
 void SetFontSize(std::int32_t size);
-// Both corners included. Throws Platform::FileError; a failed save leaves no partial file.
+// Both corners included. Throws Platform::FileError; a failed save leaves no partial file, and a rectangle
+// without pixels (x2 < x1 or y2 < y1) is refused.
 void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// The same picture under the first free name of a numbered series (Platform::WriteNumberedFile): it never
+// replaces anything. Returns the name used.
+std::string SaveNewImage(std::int32_t& counter, const Platform::NumberedName& nameOf, std::int32_t x1,
+                         std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void DrawImageFile(const std::string& fileName, std::int32_t x, std::int32_t y);
 void ShowTextFile(const std::string& fileName, std::int32_t size);
 

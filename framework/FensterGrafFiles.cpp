@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -77,14 +78,20 @@ private:
     std::size_t filled_ = 0;
 };
 
-}  // namespace
-
-void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+// The screen rectangle, both corners included, as a bitmap in the current colour mode. fileName is only
+// for the error messages: a rectangle too large to hold, or with nothing in it, is refused before anything
+// is allocated or written, as a file that cannot be written would be.
+Platform::Bitmap ScreenPicture(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                               std::int32_t y2)
 {
-    std::int64_t width = std::int64_t{x2} - x1 + 1;
-    std::int64_t height = std::int64_t{y2} - y1 + 1;
-    if (width <= 0 || height <= 0) width = height = 0;
-    // Refused before anything is allocated or written; the caller sees it like any other failed save.
+    const std::int64_t width = std::int64_t{x2} - x1 + 1;
+    const std::int64_t height = std::int64_t{y2} - y1 + 1;
+    // Other programs refuse to open a picture of no pixels.
+    if (width <= 0 || height <= 0) {
+        throw Platform::FileError("Cannot write \"" + fileName + "\": the rectangle from (" + std::to_string(x1) +
+                                  ", " + std::to_string(y1) + ") to (" + std::to_string(x2) + ", " +
+                                  std::to_string(y2) + ") holds no pixels");
+    }
     if (width * height > Platform::Bitmap::MaxPixels) {
         throw Platform::FileError("Cannot write \"" + fileName + "\": a picture of " + std::to_string(width) +
                                   " x " + std::to_string(height) + " pixels is too large");
@@ -96,7 +103,21 @@ void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, st
     if (const Platform::Canvas* screen = GraphKernel::DrawingCanvas) {
         bitmap.canvas().CopyRect({0, 0, width, height}, *screen, {x1, y1, std::int64_t{x2} + 1, std::int64_t{y2} + 1});
     }
-    bitmap.SaveToFile(fileName);
+    return bitmap;
+}
+
+}  // namespace
+
+void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    ScreenPicture(fileName, x1, y1, x2, y2).SaveToFile(fileName);
+}
+
+std::string SaveNewImage(std::int32_t& counter, const Platform::NumberedName& nameOf, std::int32_t x1,
+                         std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const std::int32_t next = counter < std::numeric_limits<std::int32_t>::max() ? counter + 1 : counter;
+    return ScreenPicture(nameOf(next), x1, y1, x2, y2).SaveToNewFile(counter, nameOf);
 }
 
 void DrawImageFile(const std::string& fileName, std::int32_t x, std::int32_t y)

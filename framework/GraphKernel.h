@@ -5,6 +5,7 @@
 // window's canvas in the running program).
 
 #include "Canvas.h"
+#include "FileWriting.h"
 
 #include <cstdint>
 #include <string>
@@ -102,8 +103,10 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
 
 // ---- Files ---------------------------------------------------------------------------------------------
 bool FileExists(const std::string& name);
-// Both corners included; passes the call to the window module. Throws Platform::FileError.
+// Both corners included; pass the call to the window module. Throw Platform::FileError.
 void SaveImage(const std::string& fileName, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+std::string SaveNewImage(std::int32_t& counter, const Platform::NumberedName& nameOf, std::int32_t x1,
+                         std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void StartGraphics(bool showPage, bool showPicture, const std::string& fontName, std::int32_t fontSize,
                    std::int32_t fontStyle);
 

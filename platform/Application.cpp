@@ -5,10 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Platform {
 
@@ -58,6 +61,27 @@ void ReportError(const std::string& message)
     // Without a window manager nothing hands the activation back when the box closes; the program's
     // window would stay inactive and deaf to what waits for it to be active.
     if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void ReportErrorLine(const std::string& message)
+{
+    std::string line = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationName().toStdString()
+                                                               : std::string();
+    if (line.empty()) line = "error";
+    line += ": ";
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+    line += '\n';
+    // One write, so that lines of other processes sharing the stream cannot cut into it.
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ::ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        written += static_cast<std::size_t>(n);
+    }
 }
 
 void SetErrorReporter(std::function<void(const std::string&)> reporter)

@@ -15,6 +15,10 @@ void AtProgramEnd(std::function<void()> shutdownStep);
 // Tests replace the box with a reporter of their own; an empty function restores the box.
 void ReportError(const std::string& message);
 void SetErrorReporter(std::function<void(const std::string&)> reporter);
+// Writes the message to standard error as one line, after the program's name: for an error that arises
+// while the user is still reading an earlier one in the box. Line breaks and other control characters in
+// it become spaces, so that one error is one line whatever a file name holds.
+void ReportErrorLine(const std::string& message);
 
 // The running executable's full path.
 std::string ExecutablePath();

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (offscreen and under Xvfb).
+# Installs what is missing, builds, and runs every test (offscreen and under Xvfb); then builds everything
+# once more with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there
+# too, where any memory error, undefined behaviour or leak of ours fails the test that met it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cd build
-ctest --output-on-failure -j2 --timeout 600
+(cd build && ctest --output-on-failure -j2 --timeout 600)
+
+# The benchmarks measure nothing useful under the sanitizers and are left out to save time.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECLIPSE_SANITIZE=ON -DECLIPSE_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$(nproc)"
+(cd build-asan && ctest --output-on-failure -j2)

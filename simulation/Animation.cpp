@@ -15,7 +15,6 @@
 #include "TimingMode.h"
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 namespace Simulation {
@@ -31,25 +30,13 @@ std::string Digits(std::int32_t number, int width)
     return digits;
 }
 
-// Anything already under that name, readable or not, a file or a link, counts as taken.
-bool NameTaken(const std::string& name)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
-}
-
 template <typename NameOf>
 void SaveUpperHalf(NameOf nameOf, bool filmFrame)
 {
     try {
-        std::string name;
-        do {
-            if (PictureCount == std::numeric_limits<std::int32_t>::max())
-                throw Platform::FileError("No free picture number is left in this directory.");
-            ++PictureCount;
-            name = nameOf(PicturePrefix, PictureCount);
-        } while (NameTaken(name));
-        ImageSave::SaveImage(name, 0, 0, MaxX(), MaxY() / 2);
+        const std::string name = ImageSave::SaveNewImage(
+            PictureCount, [nameOf](std::int32_t number) { return nameOf(PicturePrefix, number); }, 0, 0, MaxX(),
+            MaxY() / 2);
         NoteFileSaved(name, filmFrame);
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());

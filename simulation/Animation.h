@@ -38,9 +38,10 @@ void ActOnKey(std::int32_t key);
 std::string PictureName(const std::string& prefix, std::int32_t number);
 std::string FilmFrameName(const std::string& prefix, std::int32_t number);
 
-// Saves the upper half of the screen (scene band and plots) under the next number whose file does not
-// exist yet, so that no earlier picture is ever replaced. PictureCount takes that number even when the
-// save fails. Throws Platform::FileError.
+// Saves the upper half of the screen (scene band and plots) under the next number whose name is free,
+// decided in the same step that creates the file, so that no picture is ever replaced, not even one that
+// another copy of the program saves at the same moment. PictureCount takes that number, or on failure the
+// last number tried. Throws Platform::FileError.
 void SavePicture();
 void SaveFilmFrame();
 

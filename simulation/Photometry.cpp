@@ -79,8 +79,10 @@ double SystemBrightness(Mathe::TVector3 star1, Mathe::TVector3 star2)
             if (star1Behind) return Star2Flux;
             return ((Star2Area - Star1Area) * Star2Flux) / Star2Area + Star1Flux;
         }
-        // A larger star 1 in front hides star 2 completely; behind, star 2 covers its own area of it.
-        if (star1Behind) return ((Star1Area - Star2Area) * Star1Flux) / Star1Area + Star2Flux;
+        // A larger star 1 in front hides star 2 completely; behind, star 2 covers its own area of it. The
+        // share of star 1 left is formed first: the area times the flux would overflow for a star 1 whose
+        // area is near the largest a double holds.
+        if (star1Behind) return (1 - Star2Area / Star1Area) * Star1Flux + Star2Flux;
         return Star1Flux;
     }
 

@@ -17,12 +17,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,7 +171,7 @@ TEST_F(Files, SaveImageWritesTheRectangleOneToOneInBothModes)
     }
 }
 
-TEST_F(Files, SaveImageBeyondTheScreenKeepsWhiteThereAndAnEmptyRectangleGivesAnEmptyPicture)
+TEST_F(Files, SaveImageBeyondTheScreenKeepsWhiteThereAndARectangleWithoutPixelsIsRefused)
 {
     Paint(MakeColour(10, 20, 30));
     ImageSave::SaveImage(File("edge.bmp"), MaxX() - 1, MaxY() - 1, MaxX() + 2, MaxY());
@@ -180,10 +183,27 @@ TEST_F(Files, SaveImageBeyondTheScreenKeepsWhiteThereAndAnEmptyRectangleGivesAnE
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(loaded.canvas().Pixel(x, y), x < 2 ? MakeColour(10, 20, 30) : WhiteColour) << x << "," << y;
 
-    ImageSave::SaveImage(File("empty.bmp"), 5, 5, 4, 9);
-    loaded.LoadFromFile(File("empty.bmp"));
-    EXPECT_EQ(loaded.Width(), 0);
-    EXPECT_EQ(loaded.Height(), 0);
+    // A picture of no pixels is one that other programs refuse to open: it is never written, and a file
+    // already under that name stays as it was.
+    WriteFile("empty.bmp", "earlier");
+    const struct {
+        int x1, y1, x2, y2;
+    } empty[] = {{5, 5, 4, 9}, {5, 5, 9, 4}, {5, 5, 4, 4}, {2147483647, 0, -2147483647 - 1, 0}};
+    for (const auto& c : empty) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        for (const std::string& name : {File("empty.bmp"), File("new.bmp")}) {
+            try {
+                ImageSave::SaveImage(name, c.x1, c.y1, c.x2, c.y2);
+                ADD_FAILURE() << "saved";
+            } catch (const Platform::FileError& error) {
+                EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find("no pixels"), std::string::npos) << error.what();
+            }
+        }
+    }
+    std::ifstream kept(File("empty.bmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
+    EXPECT_FALSE(fs::exists(File("new.bmp")));
 }
 
 // Runs a command and returns its standard output, or nothing when it cannot run.
@@ -267,6 +287,101 @@ TEST_F(Files, AFailedSaveReachesTheCallerWithTheSystemsMessageAndTheFileName)
     StepProc = [] { ImageSave::SaveImage(target, 0, 0, 9, 9); };
     window->OnTimer();
     EXPECT_NE(reported.find(std::strerror(ENOENT)), std::string::npos) << reported;
+}
+
+TEST_F(Files, SaveImageThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    Paint(MakeColour(40, 80, 120));
+    fs::create_directory(File("pictures"));
+    WriteFile("pictures/target.bmp", "old picture");
+    fs::create_symlink("pictures/target.bmp", File("link.bmp"));
+    // A link that leads to a name not there yet creates that file, beside where the link points.
+    fs::create_symlink("pictures/new.bmp", File("dangling.bmp"));
+    // A chain of links ends at the last one's file.
+    fs::create_symlink("link.bmp", File("chain.bmp"));
+
+    for (const char* name : {"link.bmp", "dangling.bmp", "chain.bmp"}) {
+        SCOPED_TRACE(name);
+        ImageSave::SaveImage(File(name), 0, 0, 3, 2);
+        EXPECT_TRUE(fs::is_symlink(File(name)));
+        Platform::Bitmap loaded;
+        loaded.LoadFromFile(File(name));
+        EXPECT_EQ(loaded.Width(), 4);
+        EXPECT_EQ(loaded.canvas().Pixel(1, 1), MakeColour(40, 80, 120));
+    }
+    EXPECT_EQ(fs::read_symlink(File("link.bmp")), "pictures/target.bmp");
+    EXPECT_EQ(fs::read_symlink(File("dangling.bmp")), "pictures/new.bmp");
+    EXPECT_EQ(fs::read_symlink(File("chain.bmp")), "link.bmp");
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(File("pictures"))) pictures.push_back(entry.path().filename());
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"new.bmp", "target.bmp"})) << "no temporary file is left";
+}
+
+TEST_F(Files, SaveImageNeverReplacesWhatIsNotAPlainFile)
+{
+    // A FIFO stands in for a device here: both are special files that a picture must never replace.
+    ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+    fs::create_directory(File("folder"));
+    fs::create_symlink("fifo", File("link-to-fifo"));
+    fs::create_symlink("folder", File("link-to-folder"));
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = File("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        const char* name;
+        const char* kind;
+        fs::file_type type;
+    } cases[] = {
+        {"fifo", "a FIFO", fs::file_type::fifo},
+        {"folder", "a directory", fs::file_type::directory},
+        {"socket", "a socket", fs::file_type::socket},
+        {"link-to-fifo", "a FIFO", fs::file_type::fifo},
+        {"link-to-folder", "a directory", fs::file_type::directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ImageSave::SaveImage(File(c.name), 0, 0, 9, 9);
+            ADD_FAILURE() << "saved";
+        } catch (const Platform::FileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(File(c.name)), std::string::npos) << message;
+            EXPECT_NE(message.find(c.kind), std::string::npos) << message;
+        }
+        EXPECT_EQ(fs::status(File(c.name)).type(), c.type);
+    }
+    close(listening);
+    EXPECT_TRUE(fs::is_empty(File("folder")));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo", "folder", "link-to-fifo", "link-to-folder", "socket"}));
+}
+
+TEST_F(Files, SaveImageOverAnExistingPictureKeepsItsPermissionBits)
+{
+    const mode_t mask = umask(022);
+    for (const mode_t bits : {0600u, 0664u, 0604u, 0444u}) {
+        SCOPED_TRACE(testing::Message() << std::oct << bits);
+        WritePicture("kept.bmp", 2, 2);
+        ASSERT_EQ(chmod(File("kept.bmp").c_str(), bits), 0);
+        ImageSave::SaveImage(File("kept.bmp"), 0, 0, 6, 6);
+        struct stat info {};
+        ASSERT_EQ(stat(File("kept.bmp").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, bits);
+        Platform::Bitmap loaded;
+        loaded.LoadFromFile(File("kept.bmp"));
+        EXPECT_EQ(loaded.Width(), 7);
+        fs::remove(File("kept.bmp"));
+    }
+    umask(mask);
 }
 
 TEST_F(Files, AFailedSaveIntoAReadOnlyDirectoryLeavesTheOldPicture)

@@ -1,0 +1,107 @@
+// Errors that escape a tick: the first is shown in the error box; those raised by the ticks that run
+// behind the open box go to standard error, one line each, instead of vanishing.
+#include "Application.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Standard error goes into a file for as long as the object lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~CapturedStandardError()
+    {
+        Restore();
+        std::fclose(file_);
+    }
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        std::rewind(file_);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+int Steps = 0;
+
+// Every step fails; the second and third name a file with a line break in it.
+void FailingStep()
+{
+    ++Steps;
+    if (Steps == 2 || Steps == 3) throw std::runtime_error("Cannot write \"a\nb.bmp\": No space left on device");
+    throw std::runtime_error("failure " + std::to_string(Steps));
+}
+
+TEST(ErrorReporting, ErrorsOfTheTicksBehindAnOpenErrorBoxGoToStandardErrorOneLineEach)
+{
+    StartFrameworkModules("/opt/eclipse/bin/eclipsetiming");
+    auto window = std::make_unique<FensterGraf::TGrundfenster>();
+    window->Timer()->stop();
+    Steps = 0;
+    GraphKernel::StepProc = FailingStep;
+    std::vector<std::string> boxes;
+    // The box stands open while the reporter runs: two ticks come through behind it.
+    Platform::SetErrorReporter([&](const std::string& message) {
+        boxes.push_back(message);
+        if (boxes.size() == 1) {
+            window->OnTimer();
+            window->OnTimer();
+        }
+    });
+
+    CapturedStandardError captured;
+    window->OnTimer();
+    // With the box closed, the next error opens a box again and writes nothing.
+    window->OnTimer();
+    const std::string written = captured.Text();
+    Platform::SetErrorReporter({});
+    GraphKernel::StepProc = GraphKernel::EmptyProc;
+
+    EXPECT_EQ(boxes, (std::vector<std::string>{"failure 1", "failure 4"}));
+    const std::string line =
+        QApplication::applicationName().toStdString() + ": Cannot write \"a b.bmp\": No space left on device\n";
+    EXPECT_EQ(written, line + line);
+}
+
+TEST(ErrorReporting, AnErrorLineHoldsNoControlCharacters)
+{
+    CapturedStandardError captured;
+    Platform::ReportErrorLine(std::string("tab\there, return\r, escape \x1b[31m, end\n"));
+    EXPECT_EQ(captured.Text(),
+              QApplication::applicationName().toStdString() + ": tab here, return , escape  [31m, end \n");
+}
+
+}  // namespace

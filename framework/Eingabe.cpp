@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "FontMap.h"
+#include "WindowFrame.h"
 
 #include <QEvent>
 #include <QWindow>
@@ -133,6 +134,7 @@ TEingabeDialog::TEingabeDialog()
 
     // The native window exists from now on, so that its frame is known to the first layout.
     create();
+    Platform::AskForBorderWithoutButtons(*this);
     EingabeDialog = this;
 }
 
@@ -192,6 +194,14 @@ bool TEingabeDialog::event(QEvent* event)
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) Naechster();
     return handled;
+}
+
+void TEingabeDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager X stacks windows in the order they were created, and this dialog's native
+    // window is older than the main window's: it would open hidden under it.
+    raise();
 }
 
 bool TEingabeDialog::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,10 @@ constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
 
+// The slowest speed: Cursor Left doubles the wait after each step up to this many milliseconds, so that
+// the program stays responsive however long the key is held.
+constexpr std::int32_t SlowestStepDelay = 1024;
+
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);
 

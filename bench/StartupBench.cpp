@@ -54,8 +54,9 @@ void EnsureDisplay()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
-    XServer = Spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1024x24", "-nolisten", "tcp"},
-                    &actions);
+    XServer = Spawn(
+        {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1024x24", "-nolisten", "tcp", "-noreset"},
+        &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     char number[32] = {};

@@ -8,7 +8,7 @@ program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
 start_program "$program"
-window=$(wait_for_window '^eclipsetiming$')
+window=$(wait_for_window '^eclipsetiming$') || fail "the main window did not appear"
 xdotool mousemove 800 300
 
 # The help page, read from beside the executable, stands in the top left corner behind the first question.

@@ -24,7 +24,9 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
+# -noreset: by default the server resets whenever its last client leaves, and a program connecting during
+# that reset (say, just as a polling xdotool disconnects) would find no server and abort.
+Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp -noreset 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/.display" ] && break

@@ -8,7 +8,7 @@ program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
 start_program "$program"
-window=$(wait_for_window '^eclipsetiming$')
+window=$(wait_for_window '^eclipsetiming$') || fail "the main window did not appear"
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Position: 0,0' <<<"$geometry"

@@ -115,8 +115,29 @@ void Connect()
     xcb_flush(Connection);
 }
 
+// The processor time a process has used so far, in milliseconds.
+double ProcessorMilliseconds(pid_t pid)
+{
+    FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    const char* fields = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long user = 0, system = 0;
+    if (fields == nullptr || std::sscanf(fields, ") %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                                         &system) != 2)
+        return 0;
+    return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct StartUp {
+    double wall = 0;       // ms until the dialog is on top
+    double processor = 0;  // ms of processor time the program used until then
+};
+
 // Milliseconds from starting the program until a window named "Eingabe" is mapped and the topmost.
-double MillisecondsToDialog(const std::string& program)
+StartUp MillisecondsToDialog(const std::string& program)
 {
     Connect();
     while (xcb_generic_event_t* stale = xcb_poll_for_event(Connection)) std::free(stale);
@@ -125,6 +146,7 @@ double MillisecondsToDialog(const std::string& program)
     const pid_t child = Spawn({program});
     xcb_window_t dialog = XCB_NONE;
     double milliseconds = -1;
+    double processor = 0;
     pollfd waiting{xcb_get_file_descriptor(Connection), POLLIN, 0};
     while (Clock::now() - start < std::chrono::seconds(20)) {
         xcb_generic_event_t* event = xcb_poll_for_event(Connection);
@@ -141,12 +163,13 @@ double MillisecondsToDialog(const std::string& program)
         std::free(event);
         if (dialog != XCB_NONE && stackingMayHaveChanged && OnTop(Connection, Root, dialog)) {
             milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            processor = ProcessorMilliseconds(child);
             break;
         }
     }
     Stop(child);
     if (milliseconds < 0) throw std::runtime_error(program + " showed no dialog on top within 20 s");
-    return milliseconds;
+    return {milliseconds, processor};
 }
 
 double Median(std::vector<double> values)
@@ -159,16 +182,23 @@ void BM_StartUpToTheFirstQuestion(benchmark::State& state)
 {
     EnsureDisplay();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::vector<double> program, bare;
+    std::vector<double> program, bare, programProcessor, bareProcessor;
     for (auto _ : state) {
         for (int run = 0; run < 21; ++run) {
-            program.push_back(MillisecondsToDialog(ECLIPSE_PROGRAM));
-            bare.push_back(MillisecondsToDialog(BARE_DIALOG_PROGRAM));
+            const StartUp ours = MillisecondsToDialog(ECLIPSE_PROGRAM);
+            const StartUp yardstick = MillisecondsToDialog(BARE_DIALOG_PROGRAM);
+            program.push_back(ours.wall);
+            programProcessor.push_back(ours.processor);
+            bare.push_back(yardstick.wall);
+            bareProcessor.push_back(yardstick.processor);
         }
     }
     state.counters["program_ms"] = Median(program);
     state.counters["bare_dialog_ms"] = Median(bare);
     state.counters["ratio"] = Median(program) / Median(bare);
+    // On a busy machine the wall times follow the processor time each program needs.
+    state.counters["program_cpu_ms"] = Median(programProcessor);
+    state.counters["bare_dialog_cpu_ms"] = Median(bareProcessor);
 }
 BENCHMARK(BM_StartUpToTheFirstQuestion)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  [ -s "$scratch/.wm.log" ] && { echo "--- window manager:"; cat "$scratch/.wm.log"; }
   for f in out err; do [ -s "$scratch/.program.$f" ] && { echo "--- program std$f:"; cat "$scratch/.program.$f"; }; done
   exit 1
 }
@@ -42,13 +43,17 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
   "$ECLIPSE_TEST_WM" >"$scratch/.wm.log" 2>&1 &
   wm_pid=$!
-  # A window manager is at work once it has announced itself on the root window.
+  # A window manager is at work once it has announced itself on the root window and published the work
+  # area, which it does at the end of its start.
+  wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+  }
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    wm_ready && break
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "$ECLIPSE_TEST_WM did not start: $(cat "$scratch/.wm.log")"
+  wm_ready || fail "$ECLIPSE_TEST_WM did not start: $(cat "$scratch/.wm.log")"
   echo "window manager: $ECLIPSE_TEST_WM"
 fi
 
@@ -66,7 +71,8 @@ wait_for_window() {
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  echo "no visible window named $1" >&2
+  echo "no visible window named $1; the windows there:" >&2
+  xwininfo -root -tree 2>&1 | grep -v '(has no name)' | head -n 20 >&2
   return 1
 }
 

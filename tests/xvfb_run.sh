@@ -76,14 +76,18 @@ wait_for_window() {
   return 1
 }
 
-# Gives the window the keyboard focus and waits until it has it, so that keys typed next reach it.
-focus_window() {
-  for _ in $(seq 50); do
+# Gives the window the keyboard focus and waits until it has it, so that keys typed next reach it; fails
+# after 3 s (say, when the window has been closed meanwhile).
+try_focus() {
+  for _ in $(seq 30); do
     xdotool windowfocus "$1" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
     sleep 0.1
   done
-  fail "window $1 never got the keyboard focus"
+  return 1
+}
+focus_window() {
+  try_focus "$1" || fail "window $1 never got the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
 }
 
 # The colour of one screen pixel as ImageMagick names it, e.g. srgb(255,255,255).
@@ -123,15 +127,20 @@ answer_questions() {
   local previous= seen= dialog= n=0
   for answer in "$@"; do
     n=$((n + 1))
-    seen=
-    for _ in $(seq 150); do
-      dialog=$(dialog_window)
-      if [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && [ "$seen" != "$previous" ]; then break; fi
+    # A question seen just as it closed cannot take the focus: look again.
+    for _ in 1 2 3; do
       seen=
-      sleep 0.1
+      for _ in $(seq 150); do
+        dialog=$(dialog_window)
+        if [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && [ "$seen" != "$previous" ]; then break; fi
+        seen=
+        sleep 0.1
+      done
+      [ -n "$seen" ] || fail "question $n was never seen on the screen"
+      try_focus "$dialog" && break
+      seen=
     done
-    [ -n "$seen" ] || fail "question $n was never seen on the screen"
-    focus_window "$dialog"
+    [ -n "$seen" ] || fail "question $n never took the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
     [ -n "$answer" ] && xdotool type --delay 40 "$answer"
     xdotool key Return
     previous=$seen

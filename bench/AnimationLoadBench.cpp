@@ -161,8 +161,10 @@ void BM_QuestionOpen(benchmark::State& state)
 }
 BENCHMARK(BM_QuestionOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// How much later than asked Delay returns, in milliseconds: the median and the 99th percentile.
-void BM_DelayLateness(benchmark::State& state)
+// How much later than asked a wait returns, in microseconds: the median and the 99th percentile. Delay
+// against the spinning wait, measured under the same conditions, since a busy machine makes either late.
+template <void (*Wait)(std::int32_t)>
+void WaitLateness(benchmark::State& state)
 {
     const auto milliseconds = static_cast<std::int32_t>(state.range(0));
     const int samples = milliseconds >= 32 ? 150 : 1000;
@@ -171,18 +173,27 @@ void BM_DelayLateness(benchmark::State& state)
         late.clear();
         for (int i = 0; i < samples; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            GraphKernel::Delay(milliseconds);
+            Wait(milliseconds);
             late.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
-                milliseconds);
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() -
+                1000.0 * milliseconds);
         }
     }
     std::sort(late.begin(), late.end());
-    state.counters["late_median_ms"] = late[late.size() / 2];
-    state.counters["late_p99_ms"] = late[late.size() * 99 / 100];
-    state.counters["late_max_ms"] = late.back();
+    state.counters["late_median_us"] = late[late.size() / 2];
+    state.counters["late_p99_us"] = late[late.size() * 99 / 100];
+    state.counters["late_max_us"] = late.back();
+}
+void BM_DelayLateness(benchmark::State& state)
+{
+    WaitLateness<GraphKernel::Delay>(state);
+}
+void BM_SpinningWaitLateness(benchmark::State& state)
+{
+    WaitLateness<SpinningDelay>(state);
 }
 BENCHMARK(BM_DelayLateness)->Arg(1)->Arg(2)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpinningWaitLateness)->Arg(1)->Arg(2)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "WindowFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWindow>
 #include <QFontMetrics>
 #include <QIcon>
@@ -200,8 +201,9 @@ void TEingabeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Without a window manager X stacks windows in the order they were created, and this dialog's native
-    // window is older than the main window's: it would open hidden under it.
-    raise();
+    // window is older than the main window's: it would open hidden under it. A platform without windows
+    // of its own (offscreen) has no stacking, and would only complain on every showing.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
 bool TEingabeDialog::eventFilter(QObject* watched, QEvent* event)

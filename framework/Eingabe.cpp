@@ -3,8 +3,10 @@
 
 #include "Application.h"
 #include "FontMap.h"
+#include "WindowFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWindow>
 #include <QFontMetrics>
 #include <QIcon>
@@ -133,6 +135,7 @@ TEingabeDialog::TEingabeDialog()
 
     // The native window exists from now on, so that its frame is known to the first layout.
     create();
+    Platform::AskForBorderWithoutButtons(*this);
     EingabeDialog = this;
 }
 
@@ -192,6 +195,15 @@ bool TEingabeDialog::event(QEvent* event)
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) Naechster();
     return handled;
+}
+
+void TEingabeDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager X stacks windows in the order they were created, and this dialog's native
+    // window is older than the main window's: it would open hidden under it. A platform without windows
+    // of its own (offscreen) has no stacking, and would only complain on every showing.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
 bool TEingabeDialog::eventFilter(QObject* watched, QEvent* event)

@@ -41,6 +41,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Every showing puts the dialog on top of the main window, with or without a window manager.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -85,7 +85,9 @@ void MeasureCharacterCell();
 // ---- Keys and time -------------------------------------------------------------------------------------
 std::int32_t ReadKey();                 // oldest queued code, or 0 when the queue is empty; never waits
 bool KeyPressed();                      // a code is waiting
-void Delay(std::int32_t milliseconds);  // busy wait on a monotonic clock; handles no events
+// Returns once more than the given milliseconds have passed on a monotonic clock, at once for 0 or less.
+// It handles no events; it sleeps for most of the wait and spins only for its last fraction of a millisecond.
+void Delay(std::int32_t milliseconds);
 
 // ---- Input dialog --------------------------------------------------------------------------------------
 // Lays the dialog out for prompt and text, shows it modally and returns the edited text in text.

@@ -26,6 +26,9 @@ constexpr std::int64_t SideRoom = 70;
 // Pixels allowed per character of the default text.
 constexpr std::int64_t PixelsPerCharacter = 15;
 constexpr std::int64_t MinimumEditWidth = 150;
+// Kept free on each side of the main window: however long the text or the prompt, the whole dialog with
+// both buttons stays on the screen.
+constexpr std::int64_t WindowMargin = 20;
 
 int WidgetExtent(std::int64_t pixels)
 {
@@ -79,6 +82,11 @@ void InputString(const std::string& prompt, std::string& text)
     }
     // 6.
     if (editWidth + SideRoom > width) width = editWidth + SideRoom;
+    // Never wider than the main window allows: a longer text scrolls in the edit field, a longer prompt is
+    // cut short with an ellipsis.
+    const QRect area = PlacementArea();
+    const std::int64_t widest = std::max(BaseDialogWidth, std::int64_t{area.width()} - 2 * WindowMargin);
+    width = std::min(width, widest);
     dialog.SetOuterWidth(WidgetExtent(width));
     // 7. Three equal gaps around the two buttons.
     QPushButton& ok = *dialog.OKBtn;
@@ -87,7 +95,7 @@ void InputString(const std::string& prompt, std::string& text)
     ok.move(WidgetPosition(okLeft), ok.y());
     esc.move(WidgetPosition(2 * okLeft + ok.width()), esc.y());
     // 8.
-    const std::int64_t finalEditWidth = std::max(textWidth, MinimumEditWidth);
+    const std::int64_t finalEditWidth = std::min(std::max(textWidth, MinimumEditWidth), width - SideRoom);
     dialog.Edit->setGeometry(WidgetPosition((width - finalEditWidth) / 2), dialog.Edit->y(),
                              WidgetExtent(finalEditWidth), dialog.Edit->height());
     // 9.
@@ -95,14 +103,16 @@ void InputString(const std::string& prompt, std::string& text)
     dialog.Edit->clear();
     dialog.Edit->setText(defaultText);
     // 10. The label is as wide as its caption.
-    dialog.Label1->setText(promptText);
+    const bool promptFits = promptWidth <= width - SideRoom;
+    dialog.Label1->setText(promptFits ? promptText
+                                      : labelMetrics.elidedText(promptText, Qt::ElideRight,
+                                                                WidgetExtent(width - SideRoom), Qt::TextSingleLine));
     const std::int64_t labelWidth = labelMetrics.horizontalAdvance(dialog.Label1->text());
     dialog.Label1->setGeometry(WidgetPosition((width - labelWidth) / 2), dialog.Label1->y(),
                                WidgetExtent(labelWidth), dialog.Label1->height());
     // 11.
     dialog.Edit->setText(defaultText);
     // 12. Centred over the main window's client area; the height never changes.
-    const QRect area = PlacementArea();
     const std::int64_t left = area.x() + (std::int64_t{area.width()} - width) / 2;
     const std::int64_t top = area.y() + (std::int64_t{area.height()} - dialog.OuterHeight()) / 2;
     dialog.move(WidgetPosition(left), WidgetPosition(top));

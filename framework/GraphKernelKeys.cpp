@@ -4,6 +4,7 @@
 #include "FensterGraf.h"
 
 #include <chrono>
+#include <thread>
 
 namespace GraphKernel {
 
@@ -23,12 +24,17 @@ bool KeyPressed()
 
 void Delay(std::int32_t milliseconds)
 {
+    if (milliseconds <= 0) return;
     // A monotonic clock: a wait across midnight, or a change of the system time, lasts as long as asked.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    for (;;) {
-        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (elapsed > milliseconds) return;
+    const Clock::time_point end = start + std::chrono::milliseconds(milliseconds);
+    // The thread sleeps for the bulk of the wait and spins only over the last stretch, which a wake-up
+    // from sleep could overshoot: the processor stays free, the precision of a busy wait stays.
+    constexpr auto SpinStretch = std::chrono::microseconds(300);
+    if (end - start > SpinStretch) std::this_thread::sleep_until(end - SpinStretch);
+    // Strictly more than the count has passed when the loop ends.
+    while (Clock::now() - start <= std::chrono::milliseconds(milliseconds)) {
     }
 }
 

@@ -3,6 +3,7 @@
 // in screen pixels, and the numeric prompts that ask until a number is given.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace WorldCoords {
@@ -25,10 +26,16 @@ std::int32_t WorldToScreenY(double y);
 void MoveToPoint(std::int32_t x, std::int32_t y);
 void LineToPoint(std::int32_t x, std::int32_t y, std::int32_t colour);  // leaves out (x, y)
 
-// Ask with InputString until the text parses; a refused text is answered with the bell character
-// written at the text cursor and offered again. ReadReal reads commas as points and keeps text as typed.
+// Ask with InputString until the text parses; a refused text is answered with RefuseAnswer and offered
+// again. ReadReal reads commas as points and keeps text as typed.
 void ReadReal(const std::string& prompt, std::string& text, double& value);
 void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& value);
+
+// The answer to a refused text, seen and heard: the bell character written at the text cursor like any
+// text, and the desktop's bell.
+void RefuseAnswer();
+// Tests listen for the desktop's bell here; an empty function restores it.
+void SetBellSound(std::function<void()> sound);
 
 void Startup();
 

@@ -3,16 +3,36 @@
 
 #include "GraphKernel.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 namespace WorldCoords {
 
 namespace {
 
-// A refused answer is told by the bell character alone, written at the text cursor like any text.
-const std::string Bell(1, '\a');
+std::function<void()>& BellSound()
+{
+    static std::function<void()> sound;
+    return sound;
+}
 
 }  // namespace
+
+void RefuseAnswer()
+{
+    GraphKernel::WriteText(std::string(1, '\a'));
+    if (BellSound()) {
+        BellSound()();
+    } else {
+        QApplication::beep();
+    }
+}
+
+void SetBellSound(std::function<void()> sound)
+{
+    BellSound() = std::move(sound);
+}
 
 void ReadReal(const std::string& prompt, std::string& text, double& value)
 {
@@ -24,7 +44,7 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
         std::int32_t errorPos = 0;
         GraphKernel::ParseReal(number, value, errorPos);
         if (errorPos == 0) return;
-        GraphKernel::WriteText(Bell);
+        RefuseAnswer();
     }
 }
 
@@ -35,7 +55,7 @@ void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& val
         std::int32_t errorPos = 0;
         GraphKernel::ParseInteger(text, value, errorPos);
         if (errorPos == 0) return;
-        GraphKernel::WriteText(Bell);
+        RefuseAnswer();
     }
 }
 

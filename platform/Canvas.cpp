@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 namespace Platform {
 
@@ -26,11 +29,41 @@ Wide CeilDiv(Wide numerator, Wide denominator)  // denominator > 0
 // Keeps the list of changed rectangles short: past this many, they collapse into one bounding box.
 constexpr std::size_t MaxChangedRects = 32;
 
+// The pixels of a surface live in a mapping of their own, for the start-up's sake: a full-screen surface
+// holds megabytes, and on large pages its first touch costs a few page faults instead of thousands.
+struct PixelMapping {
+    void* base = nullptr;
+    std::size_t length = 0;
+};
+
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+void ReleasePixels(void* info)
+{
+    auto* mapping = static_cast<PixelMapping*>(info);
+    munmap(mapping->base, mapping->length);
+    delete mapping;
+}
+
+QImage SurfaceImage(int width, int height)
+{
+    const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
+    const std::size_t length = bytes + LargePage;
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return QImage(width, height, QImage::Format_RGB32);
+    const auto start = (reinterpret_cast<std::uintptr_t>(base) + LargePage - 1) & ~(LargePage - 1);
+    auto* pixels = reinterpret_cast<uchar*>(start);
+    madvise(pixels, bytes, MADV_HUGEPAGE);
+    return QImage(pixels, width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, ReleasePixels,
+                  new PixelMapping{base, length});
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+      image_(SurfaceImage(std::max(width, 1), std::max(height, 1)))
 {
     image_.fill(ToSurfaceWord(fill));
     pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev            # Widgets, Gui and the Test module
+  libxcb1-dev             # the dialog's frame hints to the X server
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   xvfb xdotool x11-utils  # the real-window tests
+  openbox                 # a real window manager for the real-window tests
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
   dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries

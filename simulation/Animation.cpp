@@ -86,8 +86,7 @@ void ActOnKey(std::int32_t key)
 {
     switch (key) {
     case KeySlower:
-        // Doubling stops where it would leave the 32-bit range (a delay of some 12 days a step).
-        if (StepDelay <= std::numeric_limits<std::int32_t>::max() / 2) StepDelay *= 2;
+        if (StepDelay <= SlowestStepDelay / 2) StepDelay *= 2;
         break;
     case KeyFaster:
         if (StepDelay > 1) StepDelay /= 2;

@@ -30,6 +30,10 @@ constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
 constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
 constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
 
+// The slowest speed: Cursor Left doubles the wait after each step up to this many milliseconds, so that
+// the program stays responsive however long the key is held.
+constexpr std::int32_t SlowestStepDelay = 1024;
+
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);
 

@@ -26,16 +26,14 @@ namespace {
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
-// A refused answer is met like text that does not parse: the bell at the text cursor, the question again.
-const std::string Bell(1, '\a');
-
 template <typename Value, typename Read>
 void Ask(Read read, const std::string& prompt, std::string& text, Value& value, bool (*acceptable)(Value))
 {
     for (;;) {
         read(prompt, text, value);
         if (acceptable(value)) return;
-        WriteText(Bell);
+        // Met like text that does not parse: the bell, and the question again.
+        RefuseAnswer();
     }
 }
 

@@ -507,6 +507,8 @@ TEST_P(RefusalTest, ARefusedTextRingsTheBellAndIsOfferedAgain)
         });
     }
     DialogScript script(steps);
+    int bells = 0;
+    WorldCoords::SetBellSound([&bells] { ++bells; });
     const QImage before = GraphKernel::DrawingCanvas->Image().copy();
     std::string text = "0.5";
     double value = 0;
@@ -529,6 +531,8 @@ TEST_P(RefusalTest, ARefusedTextRingsTheBellAndIsOfferedAgain)
     const int refusals = static_cast<int>(c.answers.size()) - 1;
     EXPECT_EQ(GraphKernel::CursorX, 10 + refusals * bellWidth);
     EXPECT_EQ(GraphKernel::DrawingCanvas->Image() != before, refusals > 0) << "the bell is drawn on the screen";
+    EXPECT_EQ(bells, refusals) << "and the desktop's bell sounds once for each refusal";
+    WorldCoords::SetBellSound({});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -541,6 +545,72 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TrailingBlankThenReal", false, {"2.5 ", "1e400", "2,5e-3"}, "2,5e-3", 0.0025},
         RefusalCase{"TwoCommasThenReal", false, {"1,5,", "-,25"}, "-,25", -0.25}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// ---- Long texts ----------------------------------------------------------------------------------------
+
+struct SeenLayout {
+    QRect dialog, ok, esc, edit, label;
+    QString labelText, offered;
+};
+
+SeenLayout LayoutOf(TEingabeDialog& dialog)
+{
+    const auto onScreen = [](QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    return {dialog.frameGeometry(), onScreen(dialog.OKBtn), onScreen(dialog.EscBtn), onScreen(dialog.Edit),
+            onScreen(dialog.Label1), dialog.Label1->text(), dialog.Edit->text()};
+}
+
+void ExpectWholeOnScreen(const SeenLayout& seen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    using ::testing::PrintToString;
+    EXPECT_TRUE(screen.contains(seen.dialog)) << PrintToString(seen.dialog);
+    for (const QRect& control : {seen.ok, seen.esc, seen.edit, seen.label}) {
+        EXPECT_TRUE(seen.dialog.contains(control)) << PrintToString(control) << " in " << PrintToString(seen.dialog);
+    }
+    EXPECT_FALSE(seen.ok.intersects(seen.esc));
+}
+
+TEST_F(NumericPromptTest, ARefusedVeryLongAnswerScrollsInTheFieldAndTheDialogStaysOnTheScreen)
+{
+    const QString longAnswer(5000, QLatin1Char('x'));
+    SeenLayout again;
+    DialogScript script({[&longAnswer](TEingabeDialog& shown) {
+                             shown.Edit->setText(longAnswer);
+                             PressEnter();
+                         },
+                         [&again](TEingabeDialog& shown) {
+                             again = LayoutOf(shown);
+                             Type("2");
+                             PressEnter();
+                         }});
+    std::string text = "0.5";
+    double value = 0;
+    WorldCoords::ReadReal("Ratio of the radii", text, value);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(again.offered, longAnswer) << "the refused text is offered again in full";
+    ExpectWholeOnScreen(again);
+    EXPECT_EQ(again.dialog.width(), 1600 - 2 * 20) << "as wide as the main window less its margins";
+}
+
+TEST_F(DialogTest, APromptTooLongForTheMainWindowIsCutWithAnEllipsis)
+{
+    CreateMainWindow();
+    window->setGeometry(100, 50, 800, 600);
+    const std::string prompt(400, 'M');
+    SeenLayout seen;
+    DialogScript script({[&seen](TEingabeDialog& shown) {
+        seen = LayoutOf(shown);
+        PressEnter();
+    }});
+    std::string text = "0.5";
+    GraphKernel::InputString(prompt, text);
+    ExpectWholeOnScreen(seen);
+    EXPECT_EQ(seen.dialog, QRect(100 + 20, seen.dialog.y(), 800 - 2 * 20, seen.dialog.height()));
+    ASSERT_FALSE(seen.labelText.isEmpty());
+    EXPECT_EQ(seen.labelText.back(), QChar(0x2026)) << "the cut prompt ends in an ellipsis";
+    EXPECT_TRUE(QString::fromStdString(prompt).startsWith(seen.labelText.chopped(1)));
+}
 
 // ---- Ways out ------------------------------------------------------------------------------------------
 

@@ -232,9 +232,13 @@ TEST_F(SimulationRun, CursorKeysChangeTheSpeedAndTheInclination)
     StepDelay = 3;
     ActOnKey(KeyFaster);
     EXPECT_EQ(StepDelay, 1);
-    StepDelay = 1 << 30;
+    StepDelay = 32;
+    for (int press = 0; press < 5; ++press) ActOnKey(KeySlower);
+    EXPECT_EQ(StepDelay, 1024) << "five presses from 32 reach the slowest speed";
     ActOnKey(KeySlower);
-    EXPECT_EQ(StepDelay, 1 << 30) << "doubling stops before leaving the 32-bit range";
+    EXPECT_EQ(StepDelay, 1024) << "Cursor Left at the slowest speed does nothing";
+    ActOnKey(KeyFaster);
+    EXPECT_EQ(StepDelay, 512);
     StepDelay = 1;
 
     EXPECT_EQ(CountInRect(WhiteColour, 1499, 0, 1600, 2 * GraphKernel::CellHeight), 0)
@@ -405,8 +409,12 @@ TEST_F(SimulationRun, AFailedSaveIsReportedOnceAndTheProgramGoesOn)
 
 TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
 {
+    int bells = 0;
+    WorldCoords::SetBellSound([&bells] { ++bells; });
     const auto asked = AnswerWith({"0", "2", "-1", "0,5", "0", "nan", "100", "abc", "1", "0", "-5", "30"});
+    WorldCoords::SetBellSound({});
     ASSERT_EQ(asked.size(), 12u);
+    EXPECT_EQ(bells, 7) << "every refusal, by the parser or by the model, is heard";
     const std::vector<std::string> offered = {"0.5", "0", "1.0", "-1", "10", "0", "nan", "0", "abc", "90", "0", "-5"};
     for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(asked[i].proposal, offered[i]) << i;
     EXPECT_EQ(asked[1].prompt, asked[0].prompt);

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The real-window check: on an X server of its own (Xvfb, no window manager) a number typed into the
-# input dialog with xdotool reaches ReadReal, and the main window is active again afterwards.
+# The real-window check: on an X server of its own (Xvfb, no window manager) the input dialog is seen on
+# the screen in front of the main window, a number typed into it with xdotool reaches ReadReal, and the
+# main window is active again afterwards.
 # Usage: dialog-xvfb.sh PROBE.
 probe=$1
 
@@ -8,16 +9,16 @@ source "$(dirname "$0")/xvfb_run.sh"
 
 start_program "$probe"
 
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -n 1)
-[ -n "$dialog" ] || fail "the dialog did not appear"
-# Keys go to the focused window: wait until the dialog has the input focus, with the pointer over it.
-xdotool mousemove --window "$dialog" 40 80
-focused=
-for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus)" = "$dialog" ] && { focused=yes; break; }
-    sleep 0.1
+seen=
+for _ in $(seq 200); do
+  dialog=$(dialog_window)
+  [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && break
+  sleep 0.1
 done
-[ -n "$focused" ] || fail "the dialog never got the input focus"
+[ -n "$seen" ] || fail "the dialog was not seen on the screen"
+# Keys go to the focused window: the pointer over the dialog, and the input focus in it.
+xdotool mousemove --window "$dialog" 40 80
+focus_window "$dialog"
 
 xdotool type --delay 40 '2,75'
 xdotool key Return

@@ -1,6 +1,12 @@
 add_test(NAME program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(program_xvfb PROPERTIES TIMEOUT 180)
+add_test(NAME program_xvfb_openbox
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh $<TARGET_FILE:eclipsetiming>)
+set_tests_properties(program_xvfb_openbox PROPERTIES TIMEOUT 180 ENVIRONMENT ECLIPSE_TEST_WM=openbox)
+add_test(NAME slowest_speed_xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_slowest_speed.sh $<TARGET_FILE:eclipsetiming>)
+set_tests_properties(slowest_speed_xvfb PROPERTIES TIMEOUT 180)
 eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
 
 # Installed, the program finds its help page in the data directory and runs from any directory.

@@ -1,14 +1,18 @@
-# Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 with no window manager
-# on a display number Xvfb chooses itself (so tests running side by side never meet), sets DISPLAY, and
-# stops everything and removes the scratch directory on exit.
-# Gives: $scratch (an empty directory), start_program, wait_for_window, screen_pixel, expect_exit_zero, fail.
+# Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 on a display number Xvfb
+# chooses itself (so tests running side by side never meet), with no window manager or, when
+# ECLIPSE_TEST_WM names one (openbox), with that window manager; sets DISPLAY, and stops everything and
+# removes the scratch directory on exit.
+# Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel,
+# dialog_window, dialog_seen, answer_questions, expect_exit_zero, fail.
 set -euo pipefail
 
 scratch=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -16,11 +20,14 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  [ -s "$scratch/.wm.log" ] && { echo "--- window manager:"; cat "$scratch/.wm.log"; }
   for f in out err; do [ -s "$scratch/.program.$f" ] && { echo "--- program std$f:"; cat "$scratch/.program.$f"; }; done
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
+# -noreset: by default the server resets whenever its last client leaves, and a program connecting during
+# that reset (say, just as a polling xdotool disconnects) would find no server and abort.
+Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp -noreset 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/.display" ] && break
@@ -32,6 +39,23 @@ rm -f "$scratch/.display" "$scratch/.xvfb.log"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$scratch/.runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
+  "$ECLIPSE_TEST_WM" >"$scratch/.wm.log" 2>&1 &
+  wm_pid=$!
+  # A window manager is at work once it has announced itself on the root window and published the work
+  # area, which it does at the end of its start.
+  wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+  }
+  for _ in $(seq 100); do
+    wm_ready && break
+    sleep 0.1
+  done
+  wm_ready || fail "$ECLIPSE_TEST_WM did not start: $(cat "$scratch/.wm.log")"
+  echo "window manager: $ECLIPSE_TEST_WM"
+fi
 
 # Runs the program in the background with the scratch directory as its current directory.
 start_program() {
@@ -47,14 +71,85 @@ wait_for_window() {
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  echo "no visible window named $1" >&2
+  echo "no visible window named $1; the windows there:" >&2
+  xwininfo -root -tree 2>&1 | grep -v '(has no name)' | head -n 20 >&2
   return 1
+}
+
+# Gives the window the keyboard focus and waits until it has it, so that keys typed next reach it; fails
+# after 3 s (say, when the window has been closed meanwhile).
+try_focus() {
+  for _ in $(seq 30); do
+    xdotool windowfocus "$1" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+focus_window() {
+  try_focus "$1" || fail "window $1 never got the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
 }
 
 # The colour of one screen pixel as ImageMagick names it, e.g. srgb(255,255,255).
 screen_pixel() {
   import -window root "$scratch/.screen.png"
   convert "$scratch/.screen.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+# The id of the mapped input dialog, or nothing.
+dialog_window() {
+  xdotool search --onlyvisible --name '^(Eingabe|Input)$' 2>/dev/null | head -n1 || true
+}
+
+# Succeeds when the screen shows the input dialog itself inside its window's rectangle, not only a mapped
+# window: the green tick of OK, the red sign of Abbruch and the dark prompt text on its white ground.
+# Prints a fingerprint of the prompt it shows, so that a caller can tell one question from the next.
+dialog_seen() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN colours
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  import -window root "$scratch/.seen.png" 2>/dev/null || return 1
+  convert "$scratch/.seen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/.dialog.png" || return 1
+  colours=$(convert "$scratch/.dialog.png" -format %c histogram:info:-)
+  count() { awk -v c="$1" 'index($0, c) { sum += $1 } END { print sum + 0 }' <<<"$colours"; }
+  [ "$(count '#00A000')" -ge 10 ] || return 1
+  [ "$(count '#FF0000')" -ge 10 ] || return 1
+  [ "$(count '#FFFFFF')" -ge $((WIDTH * HEIGHT / 2)) ] || return 1
+  # The prompt's row band: dark glyph pixels there, and their pattern as the fingerprint.
+  convert "$scratch/.dialog.png" -crop "${WIDTH}x22+0+22" +repage -threshold 50% "$scratch/.prompt.png"
+  [ "$(convert "$scratch/.prompt.png" -format '%[fx:int((1-mean)*w*h)]' info:)" -ge 20 ] || return 1
+  echo "${WIDTH}x${HEIGHT}+${X}+${Y}:$(convert "$scratch/.prompt.png" gray:- | md5sum | cut -c1-16)"
+}
+
+# Answers the program's questions as a user would: for each answer, wait until a new question is seen on
+# the screen, give the dialog the focus, type the answer (nothing: accept the proposal) and press Enter.
+# Then waits until no question is left open.
+answer_questions() {
+  local previous= seen= dialog= n=0
+  for answer in "$@"; do
+    n=$((n + 1))
+    # A question seen just as it closed cannot take the focus: look again.
+    for _ in 1 2 3; do
+      seen=
+      for _ in $(seq 150); do
+        dialog=$(dialog_window)
+        if [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && [ "$seen" != "$previous" ]; then break; fi
+        seen=
+        sleep 0.1
+      done
+      [ -n "$seen" ] || fail "question $n was never seen on the screen"
+      try_focus "$dialog" && break
+      seen=
+    done
+    [ -n "$seen" ] || fail "question $n never took the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
+    [ -n "$answer" ] && xdotool type --delay 40 "$answer"
+    xdotool key Return
+    previous=$seen
+  done
+  for _ in $(seq 150); do
+    [ -z "$(dialog_window)" ] && return 0
+    sleep 0.1
+  done
+  fail "a question is still open after $n answers"
 }
 
 # The program must end by itself within 20 s with exit status 0; $1 says what should have ended it.

@@ -145,18 +145,9 @@ std::span<const std::uint8_t> BytesOf(std::string_view text)
 
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::span<const std::uint8_t> contents)
 {
-    auto nextName = [&] {
-        if (counter == std::numeric_limits<std::int32_t>::max())
-            throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
-        ++counter;
-        return nameOf(counter);
-    };
-    std::string name = nextName();
-    TemporaryFile file(DirectoryOf(name), name, 0666);
-    file.Write(contents);
-    file.Finish();
-    while (!NameIfFree(file, name)) name = nextName();
-    return name;
+    return WriteNumberedFile(counter, nameOf, [contents](const ContentWriter& write) {
+        write(std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+    });
 }
 
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, std::string_view contents)

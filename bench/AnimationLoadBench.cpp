@@ -3,6 +3,7 @@
 // comparison, both in this one run), the steps per second of both, the share while a question is open and
 // while paused, and how late Delay returns for 1, 2 and 32 ms.
 #include "Animation.h"
+#include "BenchScene.h"
 #include "Eingabe.h"
 #include "FensterGraf.h"
 #include "Framework.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using BenchScene::SetUpDefaultScene;
 
 std::unique_ptr<FensterGraf::TGrundfenster> Window;
 std::unique_ptr<Eingabe::TEingabeDialog> Dialog;
@@ -53,24 +56,6 @@ Load RunLoopFor(int milliseconds)
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double wall = clock.nsecsElapsed() * 1e-9;
     return {(ProcessSeconds() - cpuBefore) / wall, wall};
-}
-
-// The default answers, set up as the input would set them.
-void SetUpDefaultScene()
-{
-    using namespace Simulation;
-    SetDefaults();
-    RadiusRatio = 0.5;
-    Star1Radius = 0.25;
-    MassRatio = 1;
-    FluxRatio = 10;
-    EclipseParameter = 0;
-    StepsPerPeriod = 90;
-    TimeStep = 1.0 / 90;
-    SetUpScene();
-    FensterGraf::Initialized = true;
-    Paused = false;
-    Aborted = false;
 }
 
 // The wait as the program once did it: the processor spins for the whole of it.
@@ -199,8 +184,7 @@ BENCHMARK(BM_SpinningWaitLateness)->Arg(1)->Arg(2)->Arg(32)->Iterations(1)->Unit
 
 int main(int argc, char** argv)
 {
-    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    BenchScene::ChooseScreen();
     QApplication application(argc, argv);
     StartFrameworkModules("/bench/eclipsetiming");
     Window = std::make_unique<FensterGraf::TGrundfenster>();
@@ -208,9 +192,7 @@ int main(int argc, char** argv)
     GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
     Window->ShowOnScreen();
     QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchScene::RunBenchmarks(argc, argv);
     Dialog.reset();
     Window.reset();
     return 0;

@@ -2,13 +2,11 @@
 // cache under a temporary name and published; and the content alone. 9,000 rows (90 steps per period, the proposed answers) and
 // the largest file, 1,000,000 rows (10,000 steps per period).
 #include "CurveExport.h"
-#include "Mathe.h"
-#include "Photometry.h"
+#include "DefaultScene.h"
 #include "Simulation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -19,21 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The proposed answers with the given steps per period, set up as the input would set them.
+// The proposed answers with eclipse parameter 0.3 and the given steps per period, set up as the input
+// would set them.
 void SetUpScene(std::int32_t stepsPerPeriod)
 {
-    using namespace Simulation;
-    RadiusRatio = 0.5;
-    Star1Radius = 0.25;
-    MassRatio = 1;
-    FluxRatio = 10;
-    SetUpPhotometry();
-    EclipseParameter = 0.3;
-    InclinationAngle = std::atan(EclipseParameter * 0.5 / 1);
-    Mathe::RotationX(ViewMatrix, InclinationAngle);
-    StepsPerPeriod = stepsPerPeriod;
-    TimeStep = 1.0 / stepsPerPeriod;
-    PicturePrefix = "eclipsetiming";
+    DefaultScene::SetUp();
+    DefaultScene::SetEclipseParameter(0.3);
+    Simulation::StepsPerPeriod = stepsPerPeriod;
+    Simulation::TimeStep = 1.0 / stepsPerPeriod;
+    Simulation::PicturePrefix = "eclipsetiming";
 }
 
 void BM_SaveCurveData(benchmark::State& state)

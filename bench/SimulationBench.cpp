@@ -2,6 +2,7 @@
 // steps per second the running window reaches with a delay of 1 ms, against the rate that the timer and
 // the same delay allow with no work at all (both measured in this one run).
 #include "Animation.h"
+#include "BenchScene.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
@@ -22,23 +23,9 @@
 
 namespace {
 
-std::unique_ptr<FensterGraf::TGrundfenster> Window;
+using BenchScene::SetUpDefaultScene;
 
-// The default answers, set up as the input would set them.
-void SetUpDefaultScene()
-{
-    using namespace Simulation;
-    SetDefaults();
-    RadiusRatio = 0.5;
-    Star1Radius = 0.25;
-    MassRatio = 1;
-    FluxRatio = 10;
-    EclipseParameter = 0;
-    StepsPerPeriod = 90;
-    TimeStep = 1.0 / 90;
-    SetUpScene();
-    FensterGraf::Initialized = true;
-}
+std::unique_ptr<FensterGraf::TGrundfenster> Window;
 
 void BM_AnimationStepWithoutDelay(benchmark::State& state)
 {
@@ -185,17 +172,5 @@ BENCHMARK(BM_StepsPerSecondAtDelayOne)->Iterations(1)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    QApplication application(argc, argv);
-    StartFrameworkModules("/bench/eclipsetiming");
-    Window = std::make_unique<FensterGraf::TGrundfenster>();
-    Window->ShowOnScreen();
-    QApplication::processEvents();
-    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Window.reset();
-    return 0;
+    return BenchScene::RunInProgramWindow(argc, argv, Window);
 }

@@ -2,6 +2,7 @@
 // (without their delay) with the mode off and on, and the difference per step over 100 periods, in
 // which every primary eclipse is timed, plotted and reported in the panel.
 #include "Animation.h"
+#include "BenchScene.h"
 #include "EclipseTimer.h"
 #include "FensterGraf.h"
 #include "Framework.h"
@@ -31,20 +32,10 @@ std::unique_ptr<FensterGraf::TGrundfenster> Window;
 
 void SetUpDefaultScene(bool timing)
 {
-    using namespace Simulation;
-    SetDefaults();
-    RadiusRatio = 0.5;
-    Star1Radius = 0.25;
-    MassRatio = 1;
-    FluxRatio = 10;
-    EclipseParameter = 0;
-    StepsPerPeriod = 90;
-    TimeStep = 1.0 / 90;
-    TimingMode = false;
-    SetUpScene();
-    if (timing) ToggleTimingMode();
-    FensterGraf::Initialized = true;
-    StepDelay = -1;  // the delay returns after its first comparison
+    Simulation::TimingMode = false;
+    BenchScene::SetUpDefaultScene();
+    if (timing) Simulation::ToggleTimingMode();
+    Simulation::StepDelay = -1;  // the delay returns after its first comparison
 }
 
 void BM_StepWithTimingMode(benchmark::State& state)
@@ -118,17 +109,5 @@ BENCHMARK(BM_TimerArithmeticPerStep)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {
-    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    QApplication application(argc, argv);
-    StartFrameworkModules("/bench/eclipsetiming");
-    Window = std::make_unique<FensterGraf::TGrundfenster>();
-    Window->ShowOnScreen();
-    QApplication::processEvents();
-    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Window.reset();
-    return 0;
+    return BenchScene::RunInProgramWindow(argc, argv, Window);
 }

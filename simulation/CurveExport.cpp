@@ -33,16 +33,53 @@ void AppendInteger(std::string& line, std::int64_t value)
 }
 
 std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
-                            const Platform::ContentProducer& produce)
+                            const PieceProducer& produce)
 {
     try {
-        const std::string name = Platform::WriteNumberedFile(counter, nameOf, produce);
+        const std::string name =
+            Platform::WriteNumberedFile(counter, nameOf, [&produce](const Platform::ContentWriter& write) {
+                produce([&write](std::string& piece) {
+                    write(piece);
+                    piece.clear();
+                    return true;
+                });
+            });
         NoteFileSaved(name, false);
         return name;
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());
         throw;
     }
+}
+
+void WritePieces(std::ostream& out, const PieceProducer& produce)
+{
+    produce([&out](std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+        return static_cast<bool>(out);
+    });
+    out.flush();
+}
+
+void AppendParameter(std::string& text, const char* name, double value)
+{
+    text += "# ";
+    text += name;
+    text += " = ";
+    AppendReal(text, value);
+    text += '\n';
+}
+
+void AppendAnswers(std::string& text)
+{
+    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
+    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
+    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
+    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
+    text += "# time steps per period = ";
+    AppendInteger(text, StepsPerPeriod);
+    text += '\n';
 }
 
 std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
@@ -101,28 +138,13 @@ void AppendRow(std::string& buffer, const CurveSample& sample)
     row.AppendTo(buffer);
 }
 
-void AppendParameter(std::string& buffer, const char* name, double value)
-{
-    buffer += "# ";
-    buffer += name;
-    buffer += " = ";
-    AppendReal(buffer, value);
-    buffer += '\n';
-}
-
 std::string Comments(const CurveRowPlan& plan)
 {
     std::string text;
     text += "# ";
     text += DataFileProgram;
     text += ": the light curve and the planet's influence on the period\n";
-    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
-    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
-    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
-    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
-    text += "# time steps per period = ";
-    AppendInteger(text, StepsPerPeriod);
-    text += '\n';
+    AppendAnswers(text);
     text += "# rows: ";
     AppendInteger(text, CurvePeriods);
     text += " periods from the set-up's starting position\n";
@@ -162,9 +184,10 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
 namespace {
 
 // The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
-template <typename Take>
-void ProduceCurveData(std::int64_t maxRows, std::string& buffer, Take take)
+void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
 {
+    std::string buffer;
+    buffer.reserve(FlushBytes + 1024);
     const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
     buffer += Comments(plan);
     for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
@@ -178,14 +201,7 @@ void ProduceCurveData(std::int64_t maxRows, std::string& buffer, Take take)
 
 void WriteCurveData(std::ostream& out, std::int64_t maxRows)
 {
-    std::string buffer;
-    buffer.reserve(FlushBytes + 1024);
-    ProduceCurveData(maxRows, buffer, [&out](std::string& piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        piece.clear();
-        return static_cast<bool>(out);
-    });
-    out.flush();
+    WritePieces(out, [maxRows](const PieceTaker& take) { ProduceCurveData(maxRows, take); });
 }
 
 std::string DataFileName(const std::string& prefix, std::int32_t number)
@@ -198,15 +214,7 @@ void SaveCurveData()
     // Made and written in pieces: the largest file runs to some 110 MB.
     PublishDataFile(
         DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
-        [](const Platform::ContentWriter& write) {
-            std::string buffer;
-            buffer.reserve(FlushBytes + 1024);
-            ProduceCurveData(MaxCurveRows, buffer, [&write](std::string& piece) {
-                write(piece);
-                piece.clear();
-                return true;
-            });
-        });
+        [](const PieceTaker& take) { ProduceCurveData(MaxCurveRows, take); });
 }
 
 }  // namespace Simulation

@@ -11,6 +11,7 @@
 #include "FileWriting.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -22,13 +23,24 @@ extern const char* const DataFileProgram;
 // One field: a real with 17 significant digits and "." whatever the locale, or an integer.
 void AppendReal(std::string& line, double value);
 void AppendInteger(std::string& line, std::int64_t value);
+// "# name = value" and its line end.
+void AppendParameter(std::string& text, const char* name, double value);
+// The comment lines of the five answers as they are now: the three ratios, the eclipse parameter and the
+// time steps per period.
+void AppendAnswers(std::string& text);
 // prefix + the series' letter + two digits + ".csv", the plain number from 100 on.
 std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number);
+// A file's content made in pieces: the producer hands each piece to take, which empties it and tells
+// whether to go on (false once the stream behind it has failed).
+using PieceTaker = std::function<bool(std::string& piece)>;
+using PieceProducer = std::function<void(const PieceTaker& take)>;
+// Writes the pieces to the stream and flushes it; the stream's failure state tells whether all arrived.
+void WritePieces(std::ostream& out, const PieceProducer& produce);
 // Publishes what produce writes under the next free name of a numbered series in the current directory,
 // never replacing a file, and tells the status panel the name or the failure. The file appears complete
 // or not at all. Returns the name; throws Platform::FileError.
 std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
-                            const Platform::ContentProducer& produce);
+                            const PieceProducer& produce);
 
 // ---- The curves --------------------------------------------------------------------------------------
 

@@ -14,28 +14,13 @@ const char* const TimingHeader = "eclipse,measured_minimum,computed_minimum,o_mi
 
 namespace {
 
-void AppendParameter(std::string& text, const char* name, double value)
-{
-    text += "# ";
-    text += name;
-    text += " = ";
-    AppendReal(text, value);
-    text += '\n';
-}
-
 std::string Comments(const std::vector<EclipseTiming>& timings)
 {
     std::string text;
     text += "# ";
     text += DataFileProgram;
     text += ": the times of minimum of the primary eclipses (star 1 behind star 2) in timing mode\n";
-    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
-    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
-    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
-    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
-    text += "# time steps per period = ";
-    AppendInteger(text, StepsPerPeriod);
-    text += '\n';
+    AppendAnswers(text);
     AppendParameter(text, "timing amplitude A in periods (as used now)", TimingAmplitude);
     if (timings.empty()) {
         text += "# no primary eclipse has been timed yet\n";
@@ -60,10 +45,8 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
     return text;
 }
 
-// The whole content, handed to `take` in pieces of about PieceBytes (the last one possibly empty); take
-// empties the piece.
-template <typename Take>
-void ProduceTimingData(Take take)
+// The whole content, handed to `take` in pieces of about PieceBytes (the last one possibly empty).
+void ProduceTimingData(const PieceTaker& take)
 {
     constexpr std::size_t PieceBytes = 1 << 16;
     const std::vector<EclipseTiming>& timings = EclipseTimings();
@@ -88,11 +71,7 @@ void ProduceTimingData(Take take)
 
 void WriteTimingData(std::ostream& out)
 {
-    ProduceTimingData([&out](std::string& piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        piece.clear();
-    });
-    out.flush();
+    WritePieces(out, ProduceTimingData);
 }
 
 std::string TimingFileName(const std::string& prefix, std::int32_t number)
@@ -104,12 +83,7 @@ void SaveTimingData()
 {
     PublishDataFile(
         TimingFileCount, [](std::int32_t number) { return TimingFileName(PicturePrefix, number); },
-        [](const Platform::ContentWriter& write) {
-            ProduceTimingData([&write](std::string& piece) {
-                write(piece);
-                piece.clear();
-            });
-        });
+        ProduceTimingData);
 }
 
 }  // namespace Simulation

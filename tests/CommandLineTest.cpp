@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "HelpPageLocation.h"
 #include "ProgramIdentity.h"
+#include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +113,8 @@ class HelpPageLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "eclipsetiming-help-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = MakeScratchDirectory("eclipsetiming-help");
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "bin");
         besideExecutable = (root / "bin" / "eclipsetiming.txt").string();
         installed = (root / "bin" / InstalledDataDirectory() / "eclipsetiming.txt").string();

@@ -1,6 +1,7 @@
 // Files of a numbered series that never replace anything, not even when two processes write one series into
 // one directory at the same moment.
 #include "FileWriting.h"
+#include "ScratchDirectoryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NumberedFiles : public ::testing::Test {
+class NumberedFiles : public ScratchDirectoryTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "numbered-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    NumberedFiles() : ScratchDirectoryTest("numbered-files") {}
 
     // pic01.bmp .. pic99.bmp, then pic100.bmp and so on, in the test's directory.
     Platform::NumberedName Series() const
@@ -43,24 +37,6 @@ protected:
             return (dir / ("pic" + std::string(digits) + ".bmp")).string();
         };
     }
-
-    std::string Read(const fs::path& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
 };
 
 TEST_F(NumberedFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)

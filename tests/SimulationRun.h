@@ -11,6 +11,7 @@
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
+#include "ScratchDirectory.h"
 #include "SetUp.h"
 #include "Simulation.h"
 
@@ -53,9 +54,8 @@ class SimulationRun : public ::testing::Test {
 public:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "eclipsetiming-sim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
+        scratch = MakeScratchDirectory("eclipsetiming-sim");
+        ASSERT_FALSE(scratch.empty());
         previousDirectory = fs::current_path();
         fs::current_path(scratch);
 

@@ -1,12 +1,12 @@
 // A numbered file whose contents are made piece by piece: the same never-replace rules as a file written
 // from one block, and nothing left behind when the making fails.
 #include "FileWriting.h"
+#include "ScratchDirectoryTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -16,36 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StreamedFile : public ::testing::Test {
+class StreamedFile : public ScratchDirectoryTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "streamed-file-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    StreamedFile() : ScratchDirectoryTest("streamed-file") {}
 
     Platform::NumberedName Series() const
     {
         return [this](std::int32_t number) { return (dir / ("data" + std::to_string(number) + ".csv")).string(); };
     }
-
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream file(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
 };
 
 TEST_F(StreamedFile, PiecesAreJoinedInOrderUnderTheNextFreeName)

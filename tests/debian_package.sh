@@ -2,13 +2,11 @@
 # Builds the Debian package from the build directory into a scratch directory and reads it back: its
 # control fields, its dependencies (the Qt libraries found by dpkg-shlibdeps and the fonts the program
 # names), exactly the expected files under /usr, and a stripped program that still runs.
-set -euo pipefail
+source "$(dirname "$0")/scratch_run.sh"
 build=$1
 app_id=$2
 version=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+work=$scratch
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 package=$work/eclipsetiming_${version}_$(dpkg --print-architecture).deb

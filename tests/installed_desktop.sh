@@ -2,14 +2,12 @@
 # Installs the build into a scratch prefix and checks what a desktop and a terminal find there: the menu
 # entry, the icon in its sizes, the AppStream data and the manual page, each passed by its validator and
 # consistent with the others, and the program answering --version from another directory.
-set -euo pipefail
+source "$(dirname "$0")/scratch_run.sh"
 build=$1
 source_dir=$2
 app_id=$3
 version=$4
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+prefix=$scratch
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$prefix/share

@@ -9,25 +9,7 @@ start_program "$program"
 window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
-dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true; }
-for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
-for answer in 1 2 3 4 5; do
-  for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
-  dialog=$(dialog_up)
-  [ -n "$dialog" ] || fail "no dialog for answer $answer"
-  xdotool windowfocus "$dialog"
-  xdotool key Return
-  sleep 0.5
-done
-# A Return struck in the moment between two questions can go astray; answer what is still open.
-for _ in $(seq 20); do
-  sleep 0.3
-  dialog=$(dialog_up)
-  [ -z "$dialog" ] && break
-  xdotool windowfocus "$dialog"
-  xdotool key Return
-done
-[ -z "$(dialog_up)" ] || fail "the questions never ended"
+answer_questions '' '' '' '' ''
 sleep 1
 
 shot() { import -window root "$scratch/.$1.png"; }

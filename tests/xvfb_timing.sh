@@ -13,22 +13,7 @@ start_program "$program"
 window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
-dialog_up() { xdotool search --onlyvisible --name '^Eingabe$' 2>/dev/null | head -n1 || true; }
-for _ in $(seq 100); do [ -n "$(dialog_up)" ] && break; sleep 0.1; done
-# Enter on each question; a Return struck while the dialog closes and opens again may go astray, so
-# answer whatever is still open until no question is left.
-for _ in $(seq 30); do
-  dialog=$(dialog_up)
-  if [ -z "$dialog" ]; then
-    sleep 0.5
-    [ -z "$(dialog_up)" ] && break
-    continue
-  fi
-  xdotool windowfocus "$dialog"
-  xdotool key Return
-  sleep 0.4
-done
-[ -z "$(dialog_up)" ] || fail "the questions never ended"
+answer_questions '' '' '' '' ''
 
 sleep 0.5
 xdotool windowfocus "$window"

@@ -1,0 +1,75 @@
+#pragma once
+// What the whole-program benchmarks share: the offscreen 1600 x 1024 screen, the program's window on it,
+// and the scene that the proposed answers set up.
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+#include "SetUp.h"
+#include "Simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace BenchScene {
+
+// The offscreen platform on the 1600 x 1024 screen, unless the caller has chosen a platform; before the
+// QApplication is made.
+inline void ChooseScreen()
+{
+    const std::string platform = std::string("offscreen:configfile=") + ECLIPSE_SCREEN_CONFIG;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+// The framework started and the program's window shown, with the graphics ready to draw into it.
+inline std::unique_ptr<FensterGraf::TGrundfenster> OpenWindow()
+{
+    StartFrameworkModules("/bench/eclipsetiming");
+    auto window = std::make_unique<FensterGraf::TGrundfenster>();
+    window->ShowOnScreen();
+    QApplication::processEvents();
+    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+    return window;
+}
+
+inline void RunBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+// The whole of a benchmark program's main in the program's window; `window` holds the window meanwhile.
+inline int RunInProgramWindow(int argc, char** argv, std::unique_ptr<FensterGraf::TGrundfenster>& window)
+{
+    ChooseScreen();
+    QApplication application(argc, argv);
+    window = OpenWindow();
+    RunBenchmarks(argc, argv);
+    window.reset();
+    return 0;
+}
+
+// The proposed answers, set up as the input would set them, and the animation running.
+inline void SetUpDefaultScene()
+{
+    using namespace Simulation;
+    SetDefaults();
+    RadiusRatio = 0.5;
+    Star1Radius = 0.25;
+    MassRatio = 1;
+    FluxRatio = 10;
+    EclipseParameter = 0;
+    StepsPerPeriod = 90;
+    TimeStep = 1.0 / 90;
+    SetUpScene();
+    FensterGraf::Initialized = true;
+    Paused = false;
+    Aborted = false;
+}
+
+}  // namespace BenchScene

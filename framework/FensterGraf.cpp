@@ -2,6 +2,7 @@
 #include "FensterGraf.h"
 
 #include "Application.h"
+#include "BackingStoreMemory.h"
 #include "CodePage.h"
 #include "GraphKernel.h"
 
@@ -67,6 +68,7 @@ TGrundfenster::TGrundfenster()
 
     grafikBMP_ = new TMouseSurface(this);
     OnCreate();
+    storeWarmUp_.Start(*this);
 
     // Ticks as often as the system allows: a 1 ms precise timer, with the thread's timer slack lowered.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -172,9 +174,17 @@ void TGrundfenster::OnTimer()
 
 void TGrundfenster::paintEvent(QPaintEvent* event)
 {
+    storeWarmUp_.Wait();
     // The surface is kept in memory: whatever the window system asks for is shown again from there.
     QPainter painter(this);
     for (const QRect& r : event->region()) painter.drawImage(r, surface_->Image(), r);
+}
+
+void TGrundfenster::resizeEvent(QResizeEvent* event)
+{
+    // Qt replaces the store at the next paint; the warm-up must be done with the old one by then.
+    storeWarmUp_.Wait();
+    QWidget::resizeEvent(event);
 }
 
 void TGrundfenster::mousePressEvent(QMouseEvent* event)

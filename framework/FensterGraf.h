@@ -2,6 +2,7 @@
 // FensterGraf: the main window Grundfenster (the one drawing surface, its 1 ms timer and the program
 // hooks), the key queue, the mouse state, the palette table, and the image and text-page operations.
 
+#include "BackingStoreMemory.h"
 #include "Canvas.h"
 #include "FileWriting.h"
 
@@ -64,6 +65,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -71,6 +73,7 @@ protected:
 private:
     void OnCreate();
     std::unique_ptr<Platform::Canvas> surface_;
+    Platform::BackingStoreWarmUp storeWarmUp_;
     QWidget* grafikBMP_ = nullptr;
     QTimer* timer_ = nullptr;
 };

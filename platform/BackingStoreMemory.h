@@ -1,0 +1,32 @@
+#pragma once
+
+#include <thread>
+
+class QWidget;
+
+namespace Platform {
+
+// A full-screen window's backing store is several megabytes of fresh shared memory. Left to be mapped in page
+// by page under the first paint, it costs that paint tens of milliseconds on virtual machines, where the first
+// touch of every page is expensive. This creates the store early and maps its memory in on a second thread
+// while the rest of the start-up goes on.
+class BackingStoreWarmUp {
+public:
+    BackingStoreWarmUp() = default;
+    BackingStoreWarmUp(const BackingStoreWarmUp&) = delete;
+    BackingStoreWarmUp& operator=(const BackingStoreWarmUp&) = delete;
+    ~BackingStoreWarmUp() { Wait(); }
+
+    // Creates the window's native window and its store at the window's present size.
+    void Start(QWidget& window);
+    // Must come before anything paints into the store or replaces it.
+    void Wait()
+    {
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    std::thread worker_;
+};
+
+}  // namespace Platform

@@ -119,6 +119,8 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
 
     // 7. Brightness of the star pair.
     const double brightness = SystemBrightness(star1, star2);
+    FrameBrightness = brightness;
+    FrameStar1Behind = star1.Y > star2.Y;
 
     // 8. and 9. Brightness plot: a wrapped phase, or the first frame, starts a new stretch of the curve.
     SetPlotWindow();

@@ -47,6 +47,9 @@ struct DrawnDisk {
 // The disks the last frame painted, in painting order (farthest first).
 inline std::array<DrawnDisk, 3> DrawnDisks{};
 inline double PlanetInfluence = 0;
+// The star pair's brightness in the last frame (SystemBrightness), and whether star 1 was the farther star.
+inline double FrameBrightness = 0;
+inline bool FrameStar1Behind = false;
 inline double PrevPhase = 0;
 inline double PrevTotalTime = 0;
 inline double PrevInfluence = 0;

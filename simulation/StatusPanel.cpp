@@ -4,6 +4,7 @@
 #include "GraphKernel.h"
 #include "Mathe.h"
 #include "Simulation.h"
+#include "TimeBase.h"
 
 #include <algorithm>
 #include <array>
@@ -86,19 +87,24 @@ std::string SpeedLine()
 }
 
 // The time and the tilt: the tilt is a state and shows at once, the time is a running figure.
-std::string TimeLine(const CurveSample& now)
+std::string TimeLine()
 {
+    // Before the first set-up there is no time base to read.
+    const std::int64_t intoPeriod = StepsPerPeriod >= 1 ? StepCount % StepsPerPeriod : 0;
     const double tilt = InclinationAngle * 180 / Pi;
     const std::string degrees(1, Mathe::DegreeSign);
-    return "Time:       " + Fixed(now.Time, 3) + " periods since the set-up, phase " + Fixed(now.PeriodPhase, 3) +
+    return "Time:       " + Fixed(TotalTime, 3) + " periods since the set-up, phase " +
+           Fixed(StepsPerPeriod >= 1 ? TimeAtStep(intoPeriod, StepsPerPeriod) : 0, 3) +
            ";  p = " + Fixed(EclipseParameter, 3) + ": orbit tilted " + Fixed(tilt, 3) + degrees +
            " from edge-on (inclination " + Fixed(90 - tilt, 3) + degrees + ")";
 }
 
-std::string BrightnessLine(const CurveSample& now)
+// The brightness as the frame on the screen shows it, light-travel time included.
+std::string BrightnessLine()
 {
-    return "Brightness: " + Fixed(now.Brightness, 5) + " of the total light, " +
-           Fixed(now.MagnitudeDifference, 4) + " mag fainter";
+    const double relative = TotalFlux > 0 ? FrameBrightness / TotalFlux : 1;
+    return "Brightness: " + Fixed(relative, 5) + " of the total light, " + Fixed(MagnitudeDifference(relative), 4) +
+           " mag fainter";
 }
 
 std::string FilmLine()
@@ -221,10 +227,7 @@ void NoteSaveFailed(const std::string& message)
 
 std::vector<std::string> StatusLines()
 {
-    // Before the first set-up there is no time base to read.
-    const CurveSample now = StepsPerPeriod >= 1 ? CurveSampleAtStep(StepCount) : CurveSample{};
-    std::vector<std::string> lines{StateLine(), SpeedLine(), TimeLine(now), BrightnessLine(now), FilmLine(),
-                                   FileLine()};
+    std::vector<std::string> lines{StateLine(), SpeedLine(), TimeLine(), BrightnessLine(), FilmLine(), FileLine()};
     for (StatusLineText added : AddedLines) lines.push_back(added());
     return lines;
 }

@@ -2,8 +2,6 @@
 
 #include "EclipseTimer.h"
 #include "OminusCStrip.h"
-#include "OrbitGeometry.h"
-#include "Photometry.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "TimeBase.h"
@@ -144,11 +142,9 @@ void TimeThisStep()
         WindowAmplitude = TimingAmplitude;
         WindowInclination = InclinationAngle;
     }
-    // The light as the frame has just plotted it, from the same positions.
-    const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, StarAngle, PlanetAngle);
-    const double light = SystemBrightness(bodies.Star1, bodies.Star2);
-    const bool star1Behind = bodies.Star1.Y > bodies.Star2.Y;
-    if (const auto eclipse = Finder.AddSample(TotalTime, light, star1Behind, TotalFlux)) Record(*eclipse);
+    // The light as the frame has just plotted it.
+    if (const auto eclipse = Finder.AddSample(TotalTime, FrameBrightness, FrameStar1Behind, TotalFlux))
+        Record(*eclipse);
     if (HaveEphemeris)
         ExtendModelCurve(TotalTime, CurrentLightTravelDelay() - DelayAtFirstMinimum);
 }

@@ -171,7 +171,8 @@ std::string TimingProgressStatus()
     if (!HaveVerdict) return "O-C:        waiting for the next primary eclipse (star 1 behind star 2) to start";
     switch (LastVerdict) {
     case EclipseVerdict::Timed:
-        return "O-C:        " + std::to_string(TimedCount) + (TimedCount == 1 ? " primary eclipse" : " primary eclipses") + " timed, the last O-C " +
+        return "O-C:        " + std::to_string(TimedCount) +
+               (TimedCount == 1 ? " primary eclipse" : " primary eclipses") + " timed, the last O-C " +
                SignedPeriods(LastOminusC) + " periods (yellow dots below)";
     case EclipseVerdict::TooShallow:
         return "O-C:        the primary eclipses are too shallow, or too few steps fall into them, to time" + before;

@@ -1,7 +1,8 @@
 // Start-up to the first question on the screen: the time from starting the program until its "Eingabe"
-// dialog is mapped on top of every other window, against a bare Qt program that shows such a dialog and
-// nothing else, both started the same way and measured alternately in this one run. Needs an X server
-// with no window manager: the one in DISPLAY, or an Xvfb of its own when DISPLAY is not set.
+// dialog is mapped on top of every other window and its prompt is drawn in it, against a bare Qt program
+// that shows such a dialog and nothing else, both started the same way and measured alternately in this
+// one run. Needs an X server with no window manager: the one in DISPLAY, or an Xvfb of its own when
+// DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -131,12 +132,36 @@ double ProcessorMilliseconds(pid_t pid)
     return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Whether the window's picture holds its prompt yet: a few dozen dark text pixels. Until the program has
+// painted it, a freshly mapped window shows nothing of its own.
+bool PromptDrawn(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (geometry == nullptr) return false;
+    const std::uint16_t width = geometry->width, height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
+        nullptr);
+    if (image == nullptr) return false;
+    // 24-bit screens deliver four bytes a pixel: blue, green, red, unused.
+    const std::uint8_t* pixels = xcb_get_image_data(image);
+    const int length = xcb_get_image_data_length(image);
+    int dark = 0;
+    for (int at = 0; at + 3 < length; at += 4)
+        if (pixels[at] < 80 && pixels[at + 1] < 80 && pixels[at + 2] < 80) ++dark;
+    std::free(image);
+    return dark >= 20;
+}
+
 struct StartUp {
     double wall = 0;       // ms until the dialog is on top
     double processor = 0;  // ms of processor time the program used until then
 };
 
-// Milliseconds from starting the program until a window named "Eingabe" is mapped and the topmost.
+// Milliseconds from starting the program until a window named "Eingabe" is mapped, the topmost, and shows
+// its prompt.
 StartUp MillisecondsToDialog(const std::string& program)
 {
     Connect();
@@ -145,13 +170,21 @@ StartUp MillisecondsToDialog(const std::string& program)
     const Clock::time_point start = Clock::now();
     const pid_t child = Spawn({program});
     xcb_window_t dialog = XCB_NONE;
+    bool onTop = false;
     double milliseconds = -1;
     double processor = 0;
     pollfd waiting{xcb_get_file_descriptor(Connection), POLLIN, 0};
     while (Clock::now() - start < std::chrono::seconds(20)) {
+        if (onTop && PromptDrawn(Connection, dialog)) {
+            milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            processor = ProcessorMilliseconds(child);
+            break;
+        }
         xcb_generic_event_t* event = xcb_poll_for_event(Connection);
         if (event == nullptr) {
-            poll(&waiting, 1, 100);
+            // On top but not drawn yet: look again soon; nothing tells another client when a window is painted.
+            poll(&waiting, 1, onTop ? 0 : 100);
+            if (onTop) usleep(250);
             continue;
         }
         const auto type = event->response_type & 0x7f;
@@ -159,16 +192,13 @@ StartUp MillisecondsToDialog(const std::string& program)
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (NameOf(Connection, map->window) == "Eingabe") dialog = map->window;
         }
-        const bool stackingMayHaveChanged = type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY;
+        const bool stackingMayHaveChanged = type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
+                                            type == XCB_UNMAP_NOTIFY;
         std::free(event);
-        if (dialog != XCB_NONE && stackingMayHaveChanged && OnTop(Connection, Root, dialog)) {
-            milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            processor = ProcessorMilliseconds(child);
-            break;
-        }
+        if (dialog != XCB_NONE && stackingMayHaveChanged) onTop = OnTop(Connection, Root, dialog);
     }
     Stop(child);
-    if (milliseconds < 0) throw std::runtime_error(program + " showed no dialog on top within 20 s");
+    if (milliseconds < 0) throw std::runtime_error(program + " showed no question on top within 20 s");
     return {milliseconds, processor};
 }
 

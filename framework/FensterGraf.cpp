@@ -7,6 +7,7 @@
 #include "GraphKernel.h"
 
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -185,6 +186,18 @@ void TGrundfenster::resizeEvent(QResizeEvent* event)
     // Qt replaces the store at the next paint; the warm-up must be done with the old one by then.
     storeWarmUp_.Wait();
     QWidget::resizeEvent(event);
+}
+
+// The surface shows no focus of its own; a widget's default would repaint the whole screen at every
+// change of focus (the first one would wait for the X server to take in the first full-screen picture).
+void TGrundfenster::focusInEvent(QFocusEvent* event)
+{
+    event->accept();
+}
+
+void TGrundfenster::focusOutEvent(QFocusEvent* event)
+{
+    event->accept();
 }
 
 void TGrundfenster::mousePressEvent(QMouseEvent* event)

@@ -38,6 +38,17 @@ public:
     }
 };
 
+// Counts the paint events that reach a widget: each one is a picture handed to the window system.
+class PaintCount : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override
@@ -267,6 +278,27 @@ TEST_F(Window, TheWindowShowsTheSurfaceAndRepaintsOnlyWhatChanged)
     EXPECT_EQ(shown.pixelColor(10, 20), QColor(160, 28, 28));
     EXPECT_EQ(shown.pixelColor(105, 105), QColor(0, 0, 160));
     EXPECT_EQ(shown.pixelColor(500, 500), QColor(255, 255, 255));
+}
+
+TEST_F(Window, GainingOrLosingTheFocusDoesNotRepaintTheScreen)
+{
+    PaintCount paints;
+    window->installEventFilter(&paints);
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50);
+    const int settled = paints.count;
+    ASSERT_GT(settled, 0);
+
+    QWidget other;
+    other.setGeometry(100, 100, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(paints.count, settled);
 }
 
 }  // namespace

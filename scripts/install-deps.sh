@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev            # Widgets, Gui and the Test module
   libxcb1-dev             # the dialog's frame hints to the X server
+  libfontconfig-dev       # the font set-up started early, beside Qt's own start
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font

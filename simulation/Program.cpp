@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Eingabe.h"
+#include "FontConfigWarmUp.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
@@ -40,12 +41,16 @@ int RunProgram(int argc, char** argv)
                              "or QT_QPA_PLATFORM.\n");
         return 1;
     }
+    // Fontconfig reads its configuration while Qt connects to the display.
+    Platform::FontConfigWarmUp fonts;
+    fonts.Start();
     QApplication application(argc, argv);
     // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());
     FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
     Simulation::DefaultsSet = false;
+    fonts.Wait();
     FensterGraf::TGrundfenster window;
     Eingabe::TEingabeDialog dialog;
     GraphKernel::StartGraphics(false, false, "Courier", 10, 0);

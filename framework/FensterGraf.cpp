@@ -119,6 +119,23 @@ void TGrundfenster::ShowOnScreen()
     activateWindow();
 }
 
+void TGrundfenster::HoldFirstPicture(std::chrono::milliseconds limit)
+{
+    if (isVisible() || pictureHeld_) return;
+    pictureHeld_ = true;
+    // Exposure and updates paint nothing meanwhile; the surface goes on taking every drawing.
+    setUpdatesEnabled(false);
+    QTimer::singleShot(limit, this, [this] { ShowHeldPicture(); });
+}
+
+void TGrundfenster::ShowHeldPicture()
+{
+    if (!pictureHeld_) return;
+    pictureHeld_ = false;
+    // Updates on again repaint the whole window from the surface.
+    setUpdatesEnabled(true);
+}
+
 void TGrundfenster::ShowChanges()
 {
     for (const Platform::PixelRect& r : surface_->TakeChangedRects()) {

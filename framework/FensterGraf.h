@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,11 @@ public:
     void ShowOnScreen();
     // Hands the surface's changed rectangles to the window system for repainting.
     void ShowChanges();
+    // Before the first showing: the window keeps its picture back until ShowHeldPicture, or for at most
+    // `limit`. A program that asks its first question at once puts the question on the screen first; the
+    // full-screen picture behind it takes the X server far longer to take in than the dialog does.
+    void HoldFirstPicture(std::chrono::milliseconds limit);
+    void ShowHeldPicture();
     Platform::Canvas& canvas() { return *surface_; }
     QWidget* GrafikBMP() const { return grafikBMP_; }
     QTimer* Timer() const { return timer_; }
@@ -78,6 +84,7 @@ private:
     Platform::BackingStoreWarmUp storeWarmUp_;
     QWidget* grafikBMP_ = nullptr;
     QTimer* timer_ = nullptr;
+    bool pictureHeld_ = false;
 };
 
 inline TGrundfenster* Grundfenster = nullptr;

@@ -6,6 +6,7 @@
 #include "Eingabe.h"
 #include "FensterGraf.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,6 +49,18 @@ QRect PlacementArea()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry() : QRect();
 }
+
+// The main window may hold its first picture back for the first question; the dialog's own first paint
+// lets it go, so that the dialog reaches the X server first.
+class HeldPictureRelease : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && FensterGraf::Grundfenster != nullptr)
+            FensterGraf::Grundfenster->ShowHeldPicture();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -121,7 +134,10 @@ void InputString(const std::string& prompt, std::string& text)
     // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
     {
         FensterGraf::TModalTicks ticks;
+        HeldPictureRelease release;
+        dialog.installEventFilter(&release);
         dialog.exec();
+        dialog.removeEventFilter(&release);
     }
     // 15.
     text = Platform::ToWindows1252(dialog.Edit->text());

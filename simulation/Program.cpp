@@ -15,9 +15,17 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// Normally the first question lets the picture go long before this.
+constexpr std::chrono::milliseconds FirstPictureHeldAtMost{250};
+
+}  // namespace
 
 bool HasDisplay()
 {
@@ -57,6 +65,9 @@ int RunProgram(int argc, char** argv)
     // The first tick starts the parameter input through the step hook, once the window is active.
     GraphKernel::InitProc = Simulation::SimulationInit;
     GraphKernel::StepProc = Simulation::SimulationStep;
+    // The first question comes at once: the help page behind it is shown as soon as the dialog is drawn,
+    // rather than a blank full-screen picture first that the question would have to wait for.
+    window.HoldFirstPicture(FirstPictureHeldAtMost);
     window.ShowOnScreen();
     return application.exec();
 }

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -720,6 +721,37 @@ TEST_F(DialogTest, TicksGoOnWhileTheDialogIsOpenAndTheMainWindowIsActiveAgainAft
     EXPECT_TRUE(QTest::qWaitFor([] { return ticks.ticksAfter >= 20; }, 5000)) << "the main timer ticks again";
     EXPECT_TRUE(window->Timer()->isActive());
     GraphKernel::StepProc = GraphKernel::EmptyProc;
+}
+
+TEST_F(DialogTest, TheFirstQuestionLetsTheMainWindowsHeldPictureGo)
+{
+    CreateMainWindow();
+    int mainWindowPaints = 0;
+    struct PaintCount : QObject {
+        int* count;
+        explicit PaintCount(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++*count;
+            return false;
+        }
+    } paints(&mainWindowPaints);
+    window->installEventFilter(&paints);
+    // Far longer than the test takes: only the question can let the picture go.
+    window->HoldFirstPicture(std::chrono::seconds(60));
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
+    QTest::qWait(30);
+    EXPECT_EQ(mainWindowPaints, 0);
+
+    bool shownBehindTheQuestion = false;
+    DialogScript script({[&](TEingabeDialog&) {
+        shownBehindTheQuestion = QTest::qWaitFor([&] { return mainWindowPaints > 0; }, 5000);
+        PressEnter();
+    }});
+    std::string text = "1";
+    GraphKernel::InputString("Prompt", text);
+    EXPECT_TRUE(shownBehindTheQuestion) << "the main window was not painted while the question was open";
 }
 
 }  // namespace

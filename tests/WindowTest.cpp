@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -278,6 +280,28 @@ TEST_F(Window, TheWindowShowsTheSurfaceAndRepaintsOnlyWhatChanged)
     EXPECT_EQ(shown.pixelColor(10, 20), QColor(160, 28, 28));
     EXPECT_EQ(shown.pixelColor(105, 105), QColor(0, 0, 160));
     EXPECT_EQ(shown.pixelColor(500, 500), QColor(255, 255, 255));
+}
+
+TEST_F(Window, AHeldFirstPictureIsPaintedOnlyOnceTheLimitHasPassed)
+{
+    PaintCount paints;
+    window->installEventFilter(&paints);
+    QElapsedTimer held;
+    held.start();
+    window->HoldFirstPicture(std::chrono::milliseconds(300));
+    window->ShowOnScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GraphKernel::InitPalette();
+    GraphKernel::PutPixel(10, 20, GraphKernel::Red);
+    window->ShowChanges();
+    QTest::qWait(100);
+    if (held.elapsed() < 290) {
+        EXPECT_EQ(paints.count, 0) << "painted while the picture was held";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "the held picture was never shown";
+    EXPECT_GE(held.elapsed(), 300);
+    // Everything drawn meanwhile is in the picture.
+    EXPECT_EQ(window->grab().toImage().pixelColor(10, 20), QColor(160, 28, 28));
 }
 
 TEST_F(Window, GainingOrLosingTheFocusDoesNotRepaintTheScreen)

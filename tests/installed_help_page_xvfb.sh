@@ -24,12 +24,17 @@ dialog=$(dialog_up)
 [ -n "$dialog" ] || fail "the first question did not appear"
 
 # Dark pixels (below half brightness) in a rectangle of the screen, given as WxH+X+Y.
-import -window root "$scratch/.help.png"
 dark_pixels() {
   convert "$scratch/.help.png" -crop "$1" +repage -colorspace gray -threshold 50% -negate \
     -format '%[fx:round(mean*w*h)]' info:
 }
-page=$(dark_pixels 640x460+0+0)
+# The page follows the question onto the screen within moments.
+for _ in $(seq 30); do
+  import -window root "$scratch/.help.png"
+  page=$(dark_pixels 640x460+0+0)
+  [ "$page" -ge 10000 ] && break
+  sleep 0.1
+done
 above=$(dark_pixels 1600x6+0+0)
 first_line=$(dark_pixels 440x20+0+10)
 beside=$(dark_pixels 900x20+700+10)

@@ -17,8 +17,13 @@ for _ in $(seq 150); do
   [ -n "$dialog" ] && dialog_seen "$dialog" >/dev/null && break
   sleep 0.1
 done
-import -window root "$scratch/.help.png"
-help_ink=$(convert "$scratch/.help.png" -crop 600x300+0+0 -format '%[fx:mean<0.99]' info:)
+# The page follows the question onto the screen within moments.
+for _ in $(seq 30); do
+  import -window root "$scratch/.help.png"
+  help_ink=$(convert "$scratch/.help.png" -crop 600x300+0+0 -format '%[fx:mean<0.99]' info:)
+  [ "$help_ink" = "1" ] && break
+  sleep 0.1
+done
 [ "$help_ink" = "1" ] || fail "no help page on the screen"
 
 answer_questions "" "" "" "" 1

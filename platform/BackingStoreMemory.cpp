@@ -44,7 +44,7 @@ void BackingStoreWarmUp::Start(QWidget& window)
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
     const std::uintptr_t last = end & ~(page - 1);
     if (begin == 0 || last <= first) return;
-    worker_ = std::thread(MapIn, first, last, page);
+    mapping_.Start([first, last, page] { MapIn(first, last, page); });
 }
 
 }  // namespace Platform

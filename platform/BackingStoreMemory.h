@@ -1,6 +1,6 @@
 #pragma once
 
-#include <thread>
+#include "BackgroundTask.h"
 
 class QWidget;
 
@@ -12,21 +12,13 @@ namespace Platform {
 // while the rest of the start-up goes on.
 class BackingStoreWarmUp {
 public:
-    BackingStoreWarmUp() = default;
-    BackingStoreWarmUp(const BackingStoreWarmUp&) = delete;
-    BackingStoreWarmUp& operator=(const BackingStoreWarmUp&) = delete;
-    ~BackingStoreWarmUp() { Wait(); }
-
     // Creates the window's native window and its store at the window's present size.
     void Start(QWidget& window);
     // Must come before anything paints into the store or replaces it.
-    void Wait()
-    {
-        if (worker_.joinable()) worker_.join();
-    }
+    void Wait() { mapping_.Wait(); }
 
 private:
-    std::thread worker_;
+    BackgroundTask mapping_;
 };
 
 }  // namespace Platform

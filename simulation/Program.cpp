@@ -1,9 +1,10 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "BackgroundTask.h"
 #include "Eingabe.h"
-#include "FontConfigWarmUp.h"
 #include "FensterGraf.h"
+#include "FontConfiguration.h"
 #include "Framework.h"
 #include "GraphKernel.h"
 #include "Animation.h"
@@ -50,8 +51,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     // Fontconfig reads its configuration while Qt connects to the display.
-    Platform::FontConfigWarmUp fonts;
-    fonts.Start();
+    Platform::BackgroundTask fonts;
+    fonts.Start(Platform::ReadFontConfiguration);
     QApplication application(argc, argv);
     // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "DialogScript.h"
 #include "Eingabe.h"
+#include "EventCount.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
@@ -726,27 +727,17 @@ TEST_F(DialogTest, TicksGoOnWhileTheDialogIsOpenAndTheMainWindowIsActiveAgainAft
 TEST_F(DialogTest, TheFirstQuestionLetsTheMainWindowsHeldPictureGo)
 {
     CreateMainWindow();
-    int mainWindowPaints = 0;
-    struct PaintCount : QObject {
-        int* count;
-        explicit PaintCount(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint) ++*count;
-            return false;
-        }
-    } paints(&mainWindowPaints);
-    window->installEventFilter(&paints);
+    EventCount mainWindowPaints(*window, QEvent::Paint);
     // Far longer than the test takes: only the question can let the picture go.
     window->HoldFirstPicture(std::chrono::seconds(60));
     window->ShowOnScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
     QTest::qWait(30);
-    EXPECT_EQ(mainWindowPaints, 0);
+    EXPECT_EQ(mainWindowPaints.count, 0);
 
     bool shownBehindTheQuestion = false;
     DialogScript script({[&](TEingabeDialog&) {
-        shownBehindTheQuestion = QTest::qWaitFor([&] { return mainWindowPaints > 0; }, 5000);
+        shownBehindTheQuestion = QTest::qWaitFor([&] { return mainWindowPaints.count > 0; }, 5000);
         PressEnter();
     }});
     std::string text = "1";

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform (1600 x 1024): its settings, the timer and the hooks, the
 // title rule, the mouse and the text page, and the repainting from the surface in memory.
 #include "Application.h"
+#include "EventCount.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
@@ -28,28 +29,6 @@ using FensterGraf::TGrundfenster;
 
 int Ticks = 0;
 void CountTick() { ++Ticks; }
-
-// Counts how often the window's caption is set.
-class TitleChanges : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowTitleChange) ++count;
-        return false;
-    }
-};
-
-// Counts the paint events that reach a widget: each one is a picture handed to the window system.
-class PaintCount : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
 
 class Window : public ::testing::Test {
 protected:
@@ -126,8 +105,8 @@ TEST_F(Window, EveryTickCallsTheStepHookWhileStepsAreEnabled)
 
 TEST_F(Window, TheTitleFollowsTheStatusTextAndIsSetOnlyWhenItChanges)
 {
-    TitleChanges changes;
-    window->installEventFilter(&changes);
+    // Each setting of the caption.
+    EventCount changes(*window, QEvent::WindowTitleChange);
     window->OnTimer();
     window->OnTimer();
     EXPECT_EQ(changes.count, 0) << "an unchanged title is left alone";
@@ -284,8 +263,8 @@ TEST_F(Window, TheWindowShowsTheSurfaceAndRepaintsOnlyWhatChanged)
 
 TEST_F(Window, AHeldFirstPictureIsPaintedOnlyOnceTheLimitHasPassed)
 {
-    PaintCount paints;
-    window->installEventFilter(&paints);
+    // Each paint is a picture handed to the window system.
+    EventCount paints(*window, QEvent::Paint);
     QElapsedTimer held;
     held.start();
     window->HoldFirstPicture(std::chrono::milliseconds(300));
@@ -306,8 +285,8 @@ TEST_F(Window, AHeldFirstPictureIsPaintedOnlyOnceTheLimitHasPassed)
 
 TEST_F(Window, GainingOrLosingTheFocusDoesNotRepaintTheScreen)
 {
-    PaintCount paints;
-    window->installEventFilter(&paints);
+    // Each paint is a picture handed to the window system.
+    EventCount paints(*window, QEvent::Paint);
     window->ShowOnScreen();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::qWait(50);

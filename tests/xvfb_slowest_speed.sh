@@ -2,9 +2,9 @@
 # Slowing down never freezes the program: on a real X server, after the questions, Cursor Left struck 8
 # times (as a held key repeats) takes the animation to its slowest speed, where it stays. The keys are
 # taken one a step, so a "p" struck after them shows the pause as soon as all of them have been taken:
-# within seconds at the slowest speed of about one step a second, where a wait that went on doubling
-# would take half a minute. Then, running again at that speed, Ctrl+C still ends the program within 3 s,
-# with exit status 0.
+# after about 5 s at the slowest speed of about one step a second, where a wait that went on doubling
+# would take 16 s. Then, running again at that speed, Ctrl+C still ends the program within 3 s, with exit
+# status 0.
 program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
@@ -26,7 +26,7 @@ focus_window "$window"
 xdotool key --delay 30 --repeat 8 Left
 xdotool key p
 # 64 + 128 + 256 + 512 ms, then four steps of 1024 ms: about 5 s.
-wait_for_state_line running 15 differs || fail "the pause struck after 8 Cursor Left did not show within 15 s"
+wait_for_state_line running 10 differs || fail "the pause struck after 8 Cursor Left did not show within 10 s"
 focus_window "$window"
 xdotool key x
 wait_for_state_line running 5 equals || fail "the animation did not run again after the pause"

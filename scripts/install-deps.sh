@@ -12,7 +12,8 @@ packages=(
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   xvfb xdotool x11-utils  # the real-window tests
-  openbox                 # a real window manager for the real-window tests
+  openbox icewm           # real window managers for the real-window tests (icewm with its task bar)
+  weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
   dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries

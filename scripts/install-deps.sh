@@ -22,7 +22,8 @@ package_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils  # the real-window tests
-  openbox                 # a real window manager for the real-window tests
+  openbox icewm           # real window managers for the real-window tests (icewm with its task bar)
+  weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   desktop-file-utils appstream man-db  # the installation test's validators
   "${package_packages[@]}"             # the package test makes the package

@@ -90,6 +90,11 @@ public:
     void TextOut(std::int64_t x, std::int64_t y, const std::string& text);
     int TextWidth(const std::string& text);
     int TextHeight(const std::string& text);
+    // Fonts are drawn this many times their size (1 unless set): the surface of a window whose screen has
+    // several device pixels to each of the window's pixels carries that ratio, so that its text is as tall
+    // on the screen as it is at 1:1.
+    void SetTextScale(double scale);
+    double TextScale() const { return textScale_; }
 
     // Copies source pixels one to one (the two rectangles must have the same size; the parts of either
     // that lie outside its surface are left out).
@@ -121,6 +126,7 @@ private:
     std::int64_t stride_;
     std::vector<PixelRect> changed_;
 
+    double textScale_ = 1;
     Font cachedFontSpec_;
     std::unique_ptr<QFont> cachedFont_;
     std::unique_ptr<QFontMetrics> cachedMetrics_;

@@ -6,6 +6,7 @@
 #include "SetUp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace Simulation {
@@ -65,8 +66,10 @@ void ShowHelpPage()
         lines.push_back(line);
     }
     const std::int32_t clientHeight = MaxY() + 1;
-    const std::vector<std::int32_t> rows = HelpPageRows(
-        lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, DialogHeightToKeepFree()), clientHeight);
+    // The dialog is measured in the window's own pixels, the page in the surface's.
+    const auto dialogHeight = static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
+    const std::vector<std::int32_t> rows =
+        HelpPageRows(lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, dialogHeight), clientHeight);
     SetTextCursor(0, 2 * CellHeight);
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {

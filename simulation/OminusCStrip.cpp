@@ -1,10 +1,15 @@
 #include "OminusCStrip.h"
 
 #include "GraphKernel.h"
+#include "LowerHalf.h"
 #include "StatusPanel.h"
+#include "TextRows.h"
 #include "WorldCoords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Simulation {
 
@@ -59,57 +64,158 @@ struct CurvePoint {
 };
 CurvePoint LastCurvePoint;
 
-}  // namespace
+// Where the strip was last drawn, and its caption's pieces.
+OminusCRows PlacedRows;
+bool Placed = false;
+std::vector<ShownText> CaptionTexts;
 
-OminusCRows OminusCStripRows()
+// The caption: a dot like the strip's, what the dots are, the model's curve in its colour, and the scale.
+// A no-break space (A0) keeps a symbol with the word after it.
+struct CaptionPart {
+    std::string Text;
+    std::int32_t Colour = 0;
+    bool Dot = false;  // painted as a dot the size of the strip's, in the middle of its character's box
+};
+
+std::vector<CaptionPart> CaptionParts()
 {
-    // Below the fullest panel, so that the strip stays where it is whatever lines the panel shows.
-    const std::int32_t panelBottom = StatusPanelTop() + StatusPanelCapacity * CellHeight;
-    OminusCRows rows;
-    rows.Caption = panelBottom + CellHeight + CellHeight / 2;
-    rows.Top = rows.Caption + CellHeight / 2;
-    // Clear of the first of the three key lines, whose text reaches up to 3 cells above the bottom.
-    rows.Bottom = MaxY() - 3 * CellHeight - CellHeight / 2;
-    return rows;
+    return {{" ", White},
+            {"o", Yellow, true},
+            {"\xA0O-C of each primary eclipse (observed minus computed time of minimum)", White},
+            {"   ____", DarkGray},
+            {"\xA0the model's light-travel time;  full height \xB1" "0.2 periods", White}};
 }
 
-namespace {
+// Continuation rows of the caption start under its words.
+constexpr std::size_t CaptionIndent = 3;
+
+struct CaptionText {
+    std::string Text;
+    std::vector<std::size_t> PartOf;  // for each character, the part it comes from
+};
+
+CaptionText JoinedCaption(const std::vector<CaptionPart>& parts)
+{
+    CaptionText caption;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        caption.Text += parts[i].Text;
+        caption.PartOf.insert(caption.PartOf.end(), parts[i].Text.size(), i);
+    }
+    return caption;
+}
+
+std::vector<std::string> CaptionRows(const CaptionText& caption)
+{
+    return BreakAtWords(caption.Text, WidthFrom(0), CaptionIndent);
+}
+
+// Writes the caption's rows from row `top` down, each part in its colour; in the current font.
+void WriteCaption(std::int32_t top)
+{
+    const std::vector<CaptionPart> parts = CaptionParts();
+    const CaptionText caption = JoinedCaption(parts);
+    const std::vector<std::string> rows = CaptionRows(caption);
+    const std::int32_t h = CellHeight;
+    std::size_t at = 0;  // the caption's character that the next one shown comes from
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string& row = rows[k];
+        std::size_t column = 0;
+        if (k > 0) {
+            column = std::min(CaptionIndent, row.size());
+            // The blanks at the break are not shown.
+            while (at < caption.Text.size() && caption.Text[at] == ' ') ++at;
+        }
+        const std::int32_t bottom = top + static_cast<std::int32_t>(k + 1) * h;
+        while (column < row.size() && at < caption.Text.size()) {
+            const std::size_t part = caption.PartOf[at];
+            std::size_t length = 1;
+            while (column + length < row.size() && at + length < caption.Text.size() &&
+                   caption.PartOf[at + length] == part)
+                ++length;
+            const std::int32_t x = DrawingCanvas->TextWidth(row.substr(0, column));
+            const std::string piece = row.substr(column, length);
+            if (parts[part].Dot) {
+                SetFill(255, parts[part].Colour, parts[part].Colour);
+                FillBar(x + CellWidth / 2 - 1, bottom - h / 2 - 1, 3, 3);
+            } else {
+                TextOutXY(x, bottom, piece, parts[part].Colour);
+            }
+            CaptionTexts.push_back({piece, x, bottom - h, x + DrawingCanvas->TextWidth(piece), bottom});
+            column += length;
+            at += length;
+        }
+    }
+}
 
 bool StripFits(const OminusCRows& rows)
 {
-    return rows.Bottom > rows.Top + 2;
+    return rows.Bottom - rows.Top >= LowerHalf().RowHeight;
 }
 
 }  // namespace
 
+std::vector<ShownText> OminusCCaptionTexts()
+{
+    return CaptionTexts;
+}
+
+std::int32_t OminusCCaptionRows()
+{
+    if (DrawingCanvas == nullptr) return 1;
+    return static_cast<std::int32_t>(CaptionRows(JoinedCaption(CaptionParts())).size());
+}
+
+OminusCRows OminusCStripRowsNow()
+{
+    const std::int32_t h = LowerHalf().RowHeight;
+    OminusCRows rows;
+    rows.CaptionTop = StatusPanelBottom() + h / 2;
+    {
+        const PanelFont font;
+        rows.Top = rows.CaptionTop + OminusCCaptionRows() * h + h / 2;
+    }
+    // Half a row above the key lines.
+    rows.Bottom = LowerHalf().KeyLinesTop - h / 2 - 1;
+    return rows;
+}
+
+OminusCRows OminusCStripRows()
+{
+    return Placed ? PlacedRows : OminusCStripRowsNow();
+}
+
 void DrawEmptyOminusCStrip()
 {
-    EraseOminusCStrip();
-    const OminusCRows rows = OminusCStripRows();
+    const OminusCRows rows = OminusCStripRowsNow();
+    PlacedRows = rows;
+    Placed = true;
+    // Everything between the panel and the key lines is the strip's.
+    const std::int32_t h = LowerHalf().RowHeight;
+    const std::int32_t from = rows.CaptionTop - h / 2;
+    SetFill(255, Black, Black);
+    FillBar(0, from, MaxX() + 1, LowerHalf().KeyLinesTop - from);
+    CaptionTexts.clear();
+    BreakModelCurve();
     if (!StripFits(rows)) return;
-    const std::int32_t symbol = 2 * CellWidth;
-    SetFill(255, Yellow, Yellow);
-    FillBar(symbol - 1, rows.Caption - CellHeight / 2 - 1, 3, 3);
-    std::string caption = " O-C of each primary eclipse (observed minus computed time of minimum)";
-    TextOutXY(3 * CellWidth, rows.Caption, caption, White);
-    std::int32_t x = 3 * CellWidth + (static_cast<std::int32_t>(caption.size()) + 2) * CellWidth;
-    TextOutXY(x, rows.Caption, " ____", DarkGray);
-    x += 5 * CellWidth;
-    caption = " the model's light-travel time;  full height \xB1" "0.2 periods";
-    TextOutXY(x, rows.Caption, caption, White);
-
+    {
+        const PanelFont font;
+        WriteCaption(rows.CaptionTop);
+    }
     // The zero line, dotted so that the model's curve stays apart from it.
     const std::int32_t zero = OminusCRow(0);
     for (std::int32_t column = 0; column <= MaxX(); column += 2) PutPixel(column, zero, Blue);
-    BreakModelCurve();
 }
 
 void EraseOminusCStrip()
 {
-    const OminusCRows rows = OminusCStripRows();
+    if (!Placed) return;
+    Placed = false;
+    CaptionTexts.clear();
+    const OminusCRows rows = PlacedRows;
     if (!StripFits(rows)) return;
     SetFill(255, Black, Black);
-    FillBar(0, rows.Caption - CellHeight, MaxX() + 1, rows.Bottom + 3 - (rows.Caption - CellHeight));
+    // The dots reach a row beyond the diagram's last.
+    FillBar(0, rows.CaptionTop, MaxX() + 1, rows.Bottom + 2 - rows.CaptionTop);
 }
 
 std::int32_t OminusCColumn(double time)

@@ -5,6 +5,7 @@
 #include "FensterGraf.h"
 #include "GraphKernel.h"
 #include "LegendLines.h"
+#include "LowerHalf.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "Simulation.h"
@@ -52,17 +53,9 @@ void AskParameters()
 
 void WriteLegends()
 {
-    const std::int32_t bottom = MaxY();
     const std::int32_t plots = MaxY() / 2;
-    WriteLegendLine(0, bottom - 2 * CellHeight,
-                    " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of "
-                    "inclination",
-                    LightRed);
-    WriteLegendLine(0, bottom - CellHeight,
-                    " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a "
-                    "movie on/off, \"Esc\": new input",
-                    LightRed);
-    WriteLegendLine(0, bottom, " \"Strg C\": termination of the program", LightRed);
+    // The key lines at the bottom, and the rows between them and the plot legends.
+    LayOutLowerHalf();
     WriteLegendLine(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
     WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
     WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);

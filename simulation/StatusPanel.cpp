@@ -2,8 +2,10 @@
 
 #include "CurveSample.h"
 #include "GraphKernel.h"
+#include "LowerHalf.h"
 #include "Mathe.h"
 #include "Simulation.h"
+#include "TextRows.h"
 #include "TimeBase.h"
 
 #include <algorithm>
@@ -45,12 +47,15 @@ struct ShownState {
 struct ShownLine {
     std::string Text;
     std::int32_t Colour = 0;
+    std::vector<std::string> Rows;  // the text broken to the screen's width
+    std::int32_t FirstRow = 0;      // the panel's row its first row stands in
     bool Damaged = false;  // something has drawn over it since
 };
 
 struct PanelScreen {
     bool Valid = false;  // false: nothing of the panel is known to be on the screen
     std::size_t LineCount = 0;  // lines drawn by the last refresh
+    std::int32_t RowCount = 0;  // rows they took
     ShownState State;
     std::array<ShownLine, StatusPanelCapacity> Lines;
     std::chrono::steady_clock::time_point LastRefresh;
@@ -136,47 +141,87 @@ std::int32_t FileLineColour()
     return Notes.LastError.empty() ? White : LightRed;
 }
 
-// The box of line `index`, black; false when the line would reach into the key lines at the bottom.
-bool ClearLineBox(int index)
+// The panel's rows in the panel's font: the top of row `index`, and whether it stays clear of the key lines.
+std::int32_t PanelRowTop(std::int32_t index)
 {
-    const std::int32_t top = StatusPanelTop() + index * CellHeight;
-    const std::int32_t keyLinesTop = MaxY() - 3 * CellHeight;
-    if (top + CellHeight > keyLinesTop) return false;
+    return StatusPanelTop() + index * LowerHalf().RowHeight;
+}
+
+bool PanelRowFits(std::int32_t index)
+{
+    return PanelRowTop(index) + LowerHalf().RowHeight <= LowerHalf().KeyLinesTop;
+}
+
+// The box of row `index`, black; false when the row would reach into the key lines at the bottom.
+bool ClearRowBox(std::int32_t index)
+{
+    if (!PanelRowFits(index)) return false;
     SetFill(255, Black, Black);
-    FillBar(0, top, MaxX() + 1, CellHeight);
+    FillBar(0, PanelRowTop(index), MaxX() + 1, LowerHalf().RowHeight);
     return true;
 }
 
-// Draws line `index` over its cleared box, leaving the text settings as they were.
-void DrawLine(int index, const std::string& text, std::int32_t colour)
+// Rows after the first start under the text that follows the label ("Time:       "), when there is one.
+std::size_t HangingIndent(const std::string& shown)
 {
-    if (!ClearLineBox(index)) return;
-    // The legends' style: a blank in front, bottom-left justified, on black. Longer texts are cut at the
-    // right edge of the screen.
-    std::string shown = " " + text;
-    if (CellWidth > 0) {
-        const std::size_t fits = static_cast<std::size_t>((MaxX() + 1) / CellWidth);
-        if (shown.size() > fits) shown.resize(fits);
-    }
+    constexpr std::size_t LongestLabel = 16;
+    const std::size_t colon = shown.find(':');
+    if (colon == std::string::npos || colon > LongestLabel || colon + 1 >= shown.size() || shown[colon + 1] != ' ')
+        return 1;
+    const std::size_t text = shown.find_first_not_of(' ', colon + 1);
+    return text == std::string::npos || text > LongestLabel ? 1 : text;
+}
+
+// The line as the panel shows it, in the legends' style (a blank in front), broken to the screen's width
+// in the current font.
+std::vector<std::string> PanelRows(const std::string& text, std::int64_t width = WidthFrom(0))
+{
+    const std::string shown = " " + text;
+    return BreakAtWords(shown, width, HangingIndent(shown));
+}
+
+// Draws row `index` over its cleared box, leaving the text settings as they were.
+void DrawPanelRow(std::int32_t index, const std::string& text, std::int32_t colour)
+{
+    if (!ClearRowBox(index)) return;
     const std::uint8_t alignH = TextAlignH, alignV = TextAlignV;
     const std::int32_t background = TextBackground;
     SetTextAlign(0, 0);
     SetTextBackground(Black);
-    TextOutXY(0, StatusPanelTop() + (index + 1) * CellHeight, shown, colour);
+    TextOutXY(0, PanelRowTop(index + 1), text, colour);
     SetTextAlign(alignH, alignV);
     SetTextBackground(background);
+}
+
+std::int32_t RowsOf(const std::vector<std::string>& lines, std::int64_t width = WidthFrom(0))
+{
+    std::int32_t rows = 0;
+    for (std::size_t i = 0; i < lines.size() && i < StatusPanelCapacity; ++i)
+        rows += static_cast<std::int32_t>(PanelRows(lines[i], width).size());
+    return rows;
 }
 
 }  // namespace
 
 std::int32_t StatusPanelTop()
 {
-    return MaxY() / 2 + 4 * CellHeight;
+    return LowerHalf().LegendsBottom + LowerHalf().RowHeight;
 }
 
 std::int32_t StatusPanelBottom()
 {
-    return StatusPanelTop() + (StatusPanelOwnLines + static_cast<std::int32_t>(AddedLines.size())) * CellHeight;
+    const PanelFont font;
+    return PanelRowTop(RowsOf(StatusLines()));
+}
+
+std::int32_t StatusPanelRowsAtMost()
+{
+    // The figures grow (the time's digits, a minus before p): the lines are broken as if the screen were
+    // six characters narrower.
+    constexpr std::int64_t Growth = 6;
+    const std::vector<std::string> lines = StatusLines();
+    const auto free = static_cast<std::int32_t>(StatusPanelCapacity - std::min<std::size_t>(lines.size(), StatusPanelCapacity));
+    return RowsOf(lines, WidthFrom(Growth * CellWidth)) + free;
 }
 
 bool AddStatusLine(StatusLineText text)
@@ -243,20 +288,52 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     if (!due) return;
 
     const std::vector<std::string> lines = StatusLines();
-    for (std::size_t i = 0; i < lines.size() && i < Shown.Lines.size(); ++i) {
-        const std::int32_t colour = i == StatusPanelOwnLines - 1 ? FileLineColour() : White;
-        ShownLine& shown = Shown.Lines[i];
-        if (Shown.Valid && !shown.Damaged && shown.Text == lines[i] && shown.Colour == colour) continue;
-        DrawLine(static_cast<int>(i), lines[i], colour);
-        shown = {lines[i], colour, false};
+    const bool wasValid = Shown.Valid;
+    const std::int32_t rowsBefore = Shown.RowCount;
+    std::int32_t row = 0;
+    {
+        const PanelFont font;
+        for (std::size_t i = 0; i < lines.size() && i < Shown.Lines.size(); ++i) {
+            const std::int32_t colour = i == StatusPanelOwnLines - 1 ? FileLineColour() : White;
+            ShownLine& shown = Shown.Lines[i];
+            const bool same = Shown.Valid && i < Shown.LineCount && shown.Text == lines[i] && shown.Colour == colour;
+            if (!same) shown = {lines[i], colour, PanelRows(lines[i]), row, true};
+            // A line that keeps its text is drawn again where it has moved or something has drawn over it.
+            if (!same || shown.Damaged || shown.FirstRow != row) {
+                shown.FirstRow = row;
+                for (std::size_t k = 0; k < shown.Rows.size(); ++k)
+                    DrawPanelRow(row + static_cast<std::int32_t>(k), shown.Rows[k], colour);
+                shown.Damaged = false;
+            }
+            row += static_cast<std::int32_t>(shown.Rows.size());
+        }
     }
-    // A line taken away leaves its row empty.
-    for (std::size_t i = lines.size(); i < Shown.LineCount; ++i) ClearLineBox(static_cast<int>(i));
-    Shown.LineCount = lines.size();
+    // Rows no longer taken are left empty.
+    for (std::int32_t i = row; i < Shown.RowCount; ++i) ClearRowBox(i);
+    Shown.LineCount = std::min(lines.size(), Shown.Lines.size());
+    Shown.RowCount = row;
     Shown.Valid = true;
     Shown.State = state;
     Shown.ChangeAsked = false;
     Shown.LastRefresh = now;
+    if ((!wasValid || row != rowsBefore) && StatusPanelMoved != nullptr) StatusPanelMoved();
+}
+
+std::vector<ShownText> StatusPanelTexts()
+{
+    std::vector<ShownText> texts;
+    if (!Shown.Valid || DrawingCanvas == nullptr) return texts;
+    const PanelFont font;
+    for (std::size_t i = 0; i < Shown.LineCount; ++i) {
+        const ShownLine& line = Shown.Lines[i];
+        for (std::size_t k = 0; k < line.Rows.size(); ++k) {
+            const auto row = line.FirstRow + static_cast<std::int32_t>(k);
+            if (!PanelRowFits(row)) continue;
+            texts.push_back({line.Rows[k], 0, PanelRowTop(row), DrawingCanvas->TextWidth(line.Rows[k]),
+                             PanelRowTop(row + 1)});
+        }
+    }
+    return texts;
 }
 
 void ForgetStatusPanel()
@@ -266,16 +343,21 @@ void ForgetStatusPanel()
 
 void RepairStatusPanel(const std::array<DrawnDisk, 3>& erased)
 {
-    if (CellHeight <= 0) return;
+    if (!Shown.Valid) return;
+    const std::int64_t h = LowerHalf().RowHeight;
     const std::int64_t top = StatusPanelTop();
     for (const DrawnDisk& disk : erased) {
-        // The rows the disk's box covers, as line numbers of the panel.
-        const std::int64_t first = (std::int64_t{disk.Y} - disk.Radius - top) / CellHeight;
-        const std::int64_t last = (std::int64_t{disk.Y} + disk.Radius - top) / CellHeight;
+        // The panel's rows the disk's box covers.
         if (std::int64_t{disk.Y} + disk.Radius < top) continue;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0); i <= last && i < StatusPanelCapacity; ++i) {
-            Shown.Lines[static_cast<std::size_t>(i)].Damaged = true;
-            Shown.ChangeAsked = true;
+        const std::int64_t first = std::max<std::int64_t>((std::int64_t{disk.Y} - disk.Radius - top) / h, 0);
+        const std::int64_t last = (std::int64_t{disk.Y} + disk.Radius - top) / h;
+        for (std::size_t i = 0; i < Shown.LineCount; ++i) {
+            ShownLine& line = Shown.Lines[i];
+            const std::int64_t end = line.FirstRow + static_cast<std::int64_t>(line.Rows.size());
+            if (line.FirstRow <= last && end > first) {
+                line.Damaged = true;
+                Shown.ChangeAsked = true;
+            }
         }
     }
 }

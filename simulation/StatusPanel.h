@@ -6,13 +6,19 @@
 //
 // State changes (pause, single step, film, speed, tilt, a file written or failed) show with the tick that
 // makes them; the running figures (time, phase, brightness, film tally) are refreshed at most every
-// StatusRefreshInterval of the monotonic clock. Only lines whose text changed are drawn again, each over a
-// black box as wide as the screen and one character cell high, so no stale characters remain.
+// StatusRefreshInterval of the monotonic clock. Only lines whose text changed are drawn again, each row over
+// a black box as wide as the screen and one row high, so no stale characters remain.
+//
+// A line too long for the screen breaks at a word and goes on in the next row, under the text after its
+// label. The panel's rows follow one another from StatusPanelTop; what lies below them (the O-C strip in
+// timing mode) follows when they grow or shrink (StatusPanelMoved). Rows that would reach into the key
+// lines at the bottom are not drawn. The font is the panel's (PanelFont, LowerHalf.h).
 //
 // Other modules add lines of their own below the panel's (AddStatusLine). Everything below the panel
 // (StatusPanelBottom) down to the key lines is free for others to draw in.
 
 #include "Simulation.h"
+#include "TextRows.h"
 
 #include <array>
 #include <chrono>
@@ -26,16 +32,22 @@ namespace Simulation {
 constexpr int StatusPanelOwnLines = 6;
 constexpr int StatusPanelCapacity = 8;  // the panel's own lines and those added, together
 
-// Row of the panel's first line: one empty line below the plot legends, which end at row
-// (MaxY div 2) + 3 CellHeight. Follows the screen size and the character cell of the current font.
+// Row of the panel's first line: one empty row below the plot legends, which end at row
+// (MaxY div 2) + 3 CellHeight. Follows the screen size and the lower half's layout.
 std::int32_t StatusPanelTop();
-// The row just below the panel's last line (its own and the added ones). Lines that would reach into the
-// key lines at the bottom (from row MaxY - 3 CellHeight) are not drawn.
+// The row just below the panel's rows (its own lines and the added ones, each broken to the screen's
+// width) as a refresh would draw them now.
 std::int32_t StatusPanelBottom();
+// For the lower half's layout: the rows the panel's lines take in the current font, with room for their
+// figures to grow, and one more for each line it can still take.
+std::int32_t StatusPanelRowsAtMost();
+// Called after a refresh that changed the panel's rows (and after the first refresh since the panel was
+// forgotten): what lies below the panel follows it.
+inline void (*StatusPanelMoved)() = nullptr;
 
 // ---- Lines added by other modules ----------------------------------------------------------------------
-// Gives the text of one line whenever the panel is refreshed: keep it cheap, short enough for the screen
-// width, and in Windows-1252 like all text on the screen.
+// Gives the text of one line whenever the panel is refreshed: keep it cheap, and in Windows-1252 like all
+// text on the screen. A line longer than the screen is wide takes several rows.
 using StatusLineText = std::string (*)();
 // Adds a line below the panel's own ones and those added before; adding the same function again changes
 // nothing. Add at program start or set-up. False when the panel already holds StatusPanelCapacity lines.
@@ -77,5 +89,7 @@ void ResetStatusPanel();
 
 // The lines' texts as a refresh would draw them now: the panel's own lines, then the added ones.
 std::vector<std::string> StatusLines();
+// The rows the last refresh left on the screen, with the rectangles their texts cover.
+std::vector<ShownText> StatusPanelTexts();
 
 }  // namespace Simulation

@@ -21,6 +21,7 @@ double LastOminusC = 0;
 bool HaveEphemeris = false;
 double FirstMinimum = 0;
 double DelayAtFirstMinimum = 0;  // the model's curve runs through the first dot
+std::size_t FirstTimingShown = 0;  // the timings since the strip was last cleared are those on the screen
 bool HaveVerdict = false;
 EclipseVerdict LastVerdict = EclipseVerdict::NoEclipse;
 // What the half orbit in progress is seen with: a change moves the stars at once, and that eclipse
@@ -59,6 +60,7 @@ void ForgetTimings()
 {
     Finder.Restart();
     Timings.clear();
+    FirstTimingShown = 0;
     TimedCount = 0;
     HaveEphemeris = false;
     HaveVerdict = false;
@@ -90,18 +92,39 @@ void Record(const PrimaryEclipse& eclipse)
     }
 }
 
+// The strip drawn anew below the panel as it stands now, with the dots and the model's curve of the timings
+// shown since it was last cleared: for a panel that has grown or shrunk.
+void RedrawTimingPlot()
+{
+    DrawEmptyOminusCStrip();
+    std::int64_t lastNumber = 0;
+    for (std::size_t i = FirstTimingShown; i < Timings.size(); ++i) {
+        const EclipseTiming& timing = Timings[i];
+        // The curve runs through the timed eclipses; where one or more went untimed it breaks.
+        if (i > FirstTimingShown && timing.Number != lastNumber + 1) BreakModelCurve();
+        ExtendModelCurve(timing.Measured, timing.ModelDelay - DelayAtFirstMinimum);
+        lastNumber = timing.Number;
+    }
+    for (std::size_t i = FirstTimingShown; i < Timings.size(); ++i)
+        PlotOminusCDot(Timings[i].Measured, Timings[i].OminusC);
+}
+
+// The panel's rows have changed: the strip follows the panel's bottom.
+void FollowStatusPanel()
+{
+    if (TimingMode && !(OminusCStripRowsNow() == OminusCStripRows())) RedrawTimingPlot();
+}
+
 }  // namespace
 
 void ToggleTimingMode()
 {
     TimingMode = !TimingMode;
     ForgetTimings();
-    if (TimingMode) {
-        DrawEmptyOminusCStrip();
-    } else {
-        EraseOminusCStrip();
-    }
+    if (!TimingMode) EraseOminusCStrip();
+    // The panel's lines first, so that the strip is placed below them.
     ShowInPanel();
+    if (TimingMode) DrawEmptyOminusCStrip();
 }
 
 void HalveTimingAmplitude()
@@ -120,14 +143,17 @@ void DoubleTimingAmplitude()
 
 void StartTimingAfresh()
 {
+    StatusPanelMoved = FollowStatusPanel;
     ForgetTimings();
-    if (TimingMode) DrawEmptyOminusCStrip();
     ShowInPanel();
+    if (TimingMode) DrawEmptyOminusCStrip();
 }
 
 void ClearTimingPlot()
 {
-    if (TimingMode) DrawEmptyOminusCStrip();
+    if (!TimingMode) return;
+    DrawEmptyOminusCStrip();
+    FirstTimingShown = Timings.size();
 }
 
 double CurrentLightTravelDelay()

@@ -2,6 +2,7 @@
 // (state changes at once, running figures by the clock), and that pictures never show it. The panel's
 // clock is the test's own, so nothing here depends on how fast the machine runs the ticks.
 #include "Animation.h"
+#include "LowerHalf.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
 
@@ -88,7 +89,9 @@ TEST_F(StatusPanelRun, ThePanelStandsBetweenTheLegendsAndTheKeyLines)
     using namespace Simulation;
     const int cell = GraphKernel::CellHeight;
     const int legendsEnd = 511 + 3 * cell;
-    const int keyLinesTop = 1023 - 3 * cell;
+    // The design's three key lines at their rows, the line of the other keys above them.
+    const int keyLinesTop = 1023 - 4 * cell;
+    EXPECT_EQ(LowerHalf().KeyLinesTop, keyLinesTop);
     EXPECT_EQ(StatusPanelTop(), legendsEnd + cell);
     EXPECT_EQ(StatusPanelBottom(), StatusPanelTop() + StatusPanelOwnLines * cell);
     std::cout << "[ layout   ] cell height " << cell << ": legends end at row " << legendsEnd << ", panel rows "

@@ -2,6 +2,7 @@
 // up from the proposed answers (or others), then real key presses and ticks one by one, checked on the
 // timings, the module state and the pixels of the O-C strip and the panel lines.
 #include "CurveExport.h"
+#include "LowerHalf.h"
 #include "OminusCStrip.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
@@ -89,7 +90,7 @@ public:
     OminusCRows Strip() const { return OminusCStripRows(); }
     int CaptionInk()
     {
-        return CountInRect(Colour(GraphKernel::White), 0, Strip().Caption - GraphKernel::CellHeight, 1600, Strip().Caption);
+        return CountInRect(Colour(GraphKernel::White), 0, Strip().CaptionTop, 1600, Strip().Top);
     }
     // The panel's rows below its own lines.
     int TimingLinesInk()
@@ -133,8 +134,7 @@ TEST_F(TimingRun, IsOffAtTheStartAndItsAmplitudeKeysDoNothingThen)
     EXPECT_TRUE(Snapshot() == plain) << "every pixel as without the keys";
     EXPECT_DOUBLE_EQ(StarAngle, 2 * Pi * 150 / 90) << "the stars turn evenly";
     // Below the panel nothing but the key lines.
-    const int cell = GraphKernel::CellHeight;
-    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, 1023 - 3 * cell), 0);
+    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, LowerHalf().KeyLinesTop), 0);
 }
 
 struct PrecisionCase {
@@ -344,7 +344,7 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     EXPECT_FALSE(TimingMode);
     const int cell = GraphKernel::CellHeight;
     EXPECT_EQ(StatusPanelBottom(), StatusPanelTop() + StatusPanelOwnLines * cell);
-    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, 1023 - 3 * cell), 0);
+    EXPECT_EQ(CountOther(Colour(GraphKernel::Black), 0, StatusPanelBottom(), 1600, LowerHalf().KeyLinesTop), 0);
     EXPECT_DOUBLE_EQ(StarAngle, StarAngleAtStep(StepCount, StepsPerPeriod));
     EXPECT_TRUE(EclipseTimings().empty());
 

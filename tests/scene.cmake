@@ -8,3 +8,13 @@ set_tests_properties(screen_density_test PROPERTIES ENVIRONMENT
 add_test(NAME screen_density_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_scale.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(screen_density_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
+# The lower half's layout on the screens a school has: from 800 x 600 up (1600 x 1024 as every test).
+eclipse_test(lower_half_test SOURCES LowerHalfTest.cpp QT)
+foreach(screen 800x600 1024x768 1280x720)
+  add_test(NAME lower_half_test_${screen} COMMAND lower_half_test)
+  set_tests_properties(lower_half_test_${screen} PROPERTIES TIMEOUT 300 LABELS offscreen ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-${screen}.json")
+endforeach()
+add_test(NAME lower_half_xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_layout.sh $<TARGET_FILE:eclipsetiming>)
+set_tests_properties(lower_half_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)

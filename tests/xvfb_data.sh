@@ -24,7 +24,7 @@ shot running1
 sleep 0.6
 shot running2
 mapfile -t rows < <(lit_rows running1)
-outside=$(printf '%s\n' "${rows[@]}" | awk -v t="$panel_top" -v b="$panel_bottom" '$1 >= 566 && $1 < 969 && ($1 < t || $1 > b)' | head -n1)
+outside=$(printf '%s\n' "${rows[@]}" | awk -v t="$panel_top" -v b="$panel_bottom" -v k="$key_lines_top" '$1 >= 566 && $1 < k && ($1 < t || $1 > b)' | head -n1)
 [ -z "$outside" ] || fail "lit row $outside between the legends and the key lines lies outside the panel"
 for line in 0 1 2 3 4 5; do
   read -r top bottom <<<"$(panel_line_rows $line)"

@@ -138,10 +138,12 @@ changed() {
 
 # The status panel's layout with the fonts the project installs, whose character cell is 18 rows (the
 # in-process panel test prints the cell it measures): legends down to row 565, an empty line, the panel's
-# six lines in rows 583..690, nothing more down to the key lines from row 969.
+# six lines in rows 583..690, nothing more down to the four key lines from row 951 (the design's three at
+# the bottom, the line of the other keys above them).
 panel_cell=18
 panel_top=583
 panel_bottom=$((panel_top + 6 * panel_cell - 1))
+key_lines_top=$((1024 - 1 - 4 * panel_cell))
 # The first and last row of the panel's line N (0 is the state line, 2 the time line, 5 the file line).
 panel_line_rows() { echo "$((panel_top + $1 * panel_cell)) $((panel_top + ($1 + 1) * panel_cell - 1))"; }
 

@@ -58,19 +58,25 @@ help_text_clear_of() {
 
 case "$mode" in
 hint)
+  # The question now shown ($dialog) asks for the border without buttons; $1 names it.
+  expect_border_only() {
+    local hint
+    hint=$(hint_of "$dialog")
+    [ "$hint" = "$border_only" ] || fail "$1 has the hint '$hint'"
+    echo "$1: hint $hint"
+  }
+  minimise_question() {
+    xdotool windowminimize --sync "$dialog"
+    [ -z "$(dialog_window)" ] || fail "the question could not be minimised"
+  }
   start
   wait_for_question "" "the first question"
-  first=$(hint_of "$dialog")
-  [ "$first" = "$border_only" ] || fail "the first question's hint is '$first'"
+  expect_border_only "the first question"
   xdotool key Return
   wait_for_question "$seen" "the second question"
-  second=$(hint_of "$dialog")
-  [ "$second" = "$border_only" ] || fail "the second question's hint is '$second'"
-  echo "the first and the second question: hint $second"
-
+  expect_border_only "the second question"
   # Minimised, it comes back at the next key.
-  xdotool windowminimize --sync "$dialog"
-  [ -z "$(dialog_window)" ] || fail "the question could not be minimised"
+  minimise_question
   xdotool key space
   wait_for_question "" "the minimised question"
   echo "the minimised question came back at the next key"
@@ -78,11 +84,8 @@ hint)
 
   new_input
   wait_for_question "" "the first question after Esc"
-  again=$(hint_of "$dialog")
-  [ "$again" = "$border_only" ] || fail "the question after Esc has the hint '$again'"
-  echo "after Esc: hint $again"
-  xdotool windowminimize --sync "$dialog"
-  [ -z "$(dialog_window)" ] || fail "the question could not be minimised"
+  expect_border_only "the first question after Esc"
+  minimise_question
   xdotool key ctrl+c
   expect_exit_zero "Ctrl+C while the question was minimised"
   ;;

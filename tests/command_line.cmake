@@ -6,4 +6,4 @@ eclipse_test(display_choice_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/DisplayChoice
 # The built program answers --help and --version, and refuses other arguments, without any display.
 add_test(NAME command_line_no_display
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/command_line.sh $<TARGET_FILE:eclipsetiming> ${PROJECT_VERSION})
-set_tests_properties(command_line_no_display PROPERTIES TIMEOUT 60)
+set_tests_properties(command_line_no_display PROPERTIES TIMEOUT 60 LABELS offscreen)

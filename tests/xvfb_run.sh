@@ -2,9 +2,10 @@
 # chooses itself (so tests running side by side never meet), with no window manager or, when
 # ECLIPSE_TEST_WM names one (openbox, icewm), with that window manager; sets DISPLAY, and stops everything and
 # removes the scratch directory on exit.
-# Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel,
-# dialog_window, dialog_seen, wait_for_question, answer_questions, expect_exit_zero, fail, and start_weston with
-# weston_screenshot for a Wayland compositor beside the X server.
+# Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel, shot,
+# changed, the status panel's rows (panel_top, panel_bottom, panel_line_rows), wait_for_state_line,
+# dialog_window, dialog_seen, wait_for_question, answer_questions, expect_exit_zero, fail, and start_weston
+# with weston_screenshot for a Wayland compositor beside the X server.
 set -euo pipefail
 
 scratch=$(mktemp -d)
@@ -129,6 +130,42 @@ focus_window() {
 screen_pixel() {
   import -window root "$scratch/.screen.png"
   convert "$scratch/.screen.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+# A screenshot of the whole screen, kept as $scratch/.NAME.png.
+shot() { import -window root "$scratch/.$1.png"; }
+
+# How many pixels differ between the screenshots NAME1 and NAME2 within the rows first..last.
+changed() {
+  local height=$(($4 - $3 + 1))
+  convert "$scratch/.$1.png" -crop "1600x${height}+0+$3" +repage "$scratch/.a.png"
+  convert "$scratch/.$2.png" -crop "1600x${height}+0+$3" +repage "$scratch/.b.png"
+  compare -metric AE "$scratch/.a.png" "$scratch/.b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# The status panel's layout with the fonts the project installs, whose character cell is 18 rows (the
+# in-process panel test prints the cell it measures): legends down to row 565, an empty line, the panel's
+# six lines in rows 583..690, nothing more down to the key lines from row 969.
+panel_cell=18
+panel_top=583
+panel_bottom=$((panel_top + 6 * panel_cell - 1))
+# The first and last row of the panel's line N (0 is the state line, 2 the time line, 5 the file line).
+panel_line_rows() { echo "$((panel_top + $1 * panel_cell)) $((panel_top + ($1 + 1) * panel_cell - 1))"; }
+
+# Waits up to $2 seconds until the panel's state line differs from (with "differs") or equals (with
+# "equals") the one in screenshot $1; fails otherwise.
+wait_for_state_line() {
+  local reference=$1 seconds=$2 want=$3 first last differ deadline
+  read -r first last <<<"$(panel_line_rows 0)"
+  deadline=$(($(date +%s) + seconds))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    shot state
+    differ=$(changed "$reference" state "$first" "$last")
+    [ "$want" = differs ] && [ "$differ" -gt 0 ] && return 0
+    [ "$want" = equals ] && [ "$differ" -eq 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The id of the mapped input dialog, or nothing.

@@ -98,7 +98,7 @@ public:
     void SetUp() override
     {
         TimingMode = false;
-        TimingAmplitude = DefaultTimingAmplitude;
+        TimingAmplitude = Model::DefaultTimingAmplitude;
         SimulationRun::SetUp();
         StatusPanelClock = SteppingClock;
     }
@@ -189,7 +189,9 @@ TEST_F(LowerHalfRun, EveryTextFitsTheScreenAndNoneCoversAnotherOrTheStrip)
             EXPECT_FALSE(Overlap(t, diagram)) << Describe(t) << " over the O-C strip";
         }
     }
-    if (stripShown) EXPECT_GT(YellowIn(strip.Top - 1, strip.Bottom + 2), 9 * 10) << "the dots of the timed eclipses";
+    if (stripShown) {
+        EXPECT_GT(YellowIn(strip.Top - 1, strip.Bottom + 2), 9 * 10) << "the dots of the timed eclipses";
+    }
 
     // What the eye sees: no text colour in the last character's width of the lower half, outside the strip.
     std::vector<TColor> textColours;

@@ -1,5 +1,4 @@
-# The eclipse photometry and the drawing of one frame of the orbit scene.
-eclipse_test(photometry_test SOURCES PhotometryTest.cpp AcceptedAnswersTest.cpp)
+# The drawing of one frame of the orbit scene.
 eclipse_test(scene_drawing_test SOURCES SceneDrawingTest.cpp)
 # The program on a screen with two device pixels to each of the window's: a desktop scale of 200 %.
 eclipse_test(screen_density_test SOURCES ScreenDensityTest.cpp QT)

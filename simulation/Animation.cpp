@@ -181,6 +181,7 @@ void AdvanceTime()
     for (const DrawnDisk& disk : DrawnDisks) FillCircle(disk.X, disk.Y, disk.Radius, disk.Radius);
     RepairLegendLines(DrawnDisks);
     RepairStatusPanel(DrawnDisks);
+    RepairTimingPlot(DrawnDisks);
     ++StepCount;
     Phase = Model::PhaseAtStep(StepCount, StepsPerPeriod);
     TotalTime = Model::TimeAtStep(StepCount, StepsPerPeriod);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,15 @@ struct CurvePoint {
     std::int32_t Y = 0;
 };
 CurvePoint LastCurvePoint;
+
+// The model's curve as drawn since the strip was last emptied, one piece per line, for drawing it again
+// where a disk has passed over it. Beyond this many the oldest are let go: the time axis has started
+// again by then, and the newer trace lies over them.
+struct CurvePiece {
+    std::int32_t X0, Y0, X1, Y1;
+};
+std::deque<CurvePiece> CurvePieces;
+constexpr std::size_t MostCurvePiecesKept = std::size_t{1} << 16;
 
 // Where the strip was last drawn, and its caption's pieces.
 OminusCRows PlacedRows;
@@ -153,6 +163,14 @@ bool StripFits(const OminusCRows& rows)
     return rows.Bottom - rows.Top >= LowerHalf().RowHeight;
 }
 
+// The zero line between the columns, dotted (every even column) so that the model's curve stays apart
+// from it.
+void DrawZeroLine(std::int32_t left, std::int32_t right)
+{
+    const std::int32_t zero = OminusCRow(0);
+    for (std::int32_t column = left + (left & 1); column <= right; column += 2) PutPixel(column, zero, Blue);
+}
+
 }  // namespace
 
 std::vector<ShownText> OminusCCaptionTexts()
@@ -196,15 +214,40 @@ void DrawEmptyOminusCStrip()
     SetFill(255, Black, Black);
     FillBar(0, from, MaxX() + 1, LowerHalf().KeyLinesTop - from);
     CaptionTexts.clear();
+    CurvePieces.clear();
     BreakModelCurve();
     if (!StripFits(rows)) return;
     {
         const PanelFont font;
         WriteCaption(rows.CaptionTop);
     }
-    // The zero line, dotted so that the model's curve stays apart from it.
-    const std::int32_t zero = OminusCRow(0);
-    for (std::int32_t column = 0; column <= MaxX(); column += 2) PutPixel(column, zero, Blue);
+    DrawZeroLine(0, MaxX());
+}
+
+bool RepairOminusCStrip(const DrawnDisk& erased)
+{
+    if (!Placed || erased.Radius <= 0) return false;
+    const OminusCRows& rows = PlacedRows;
+    if (!StripFits(rows)) return false;
+    const std::int64_t left = std::int64_t{erased.X} - erased.Radius, right = std::int64_t{erased.X} + erased.Radius;
+    const std::int64_t top = std::int64_t{erased.Y} - erased.Radius, bottom = std::int64_t{erased.Y} + erased.Radius;
+    // The caption is written again whole, over the black the disk left; its pieces land where they were.
+    if (top < rows.Top && bottom >= rows.CaptionTop) {
+        CaptionTexts.clear();
+        const PanelFont font;
+        WriteCaption(rows.CaptionTop);
+    }
+    // The diagram with the dots' row beyond it on either side.
+    if (bottom < rows.Top - 1 || top > rows.Bottom + 1) return false;
+    DrawZeroLine(static_cast<std::int32_t>(std::max<std::int64_t>(left, 0)),
+                 static_cast<std::int32_t>(std::min<std::int64_t>(right, MaxX())));
+    for (const CurvePiece& piece : CurvePieces) {
+        if (std::max(piece.X0, piece.X1) < left || std::min(piece.X0, piece.X1) > right ||
+            std::max(piece.Y0, piece.Y1) < top || std::min(piece.Y0, piece.Y1) > bottom)
+            continue;
+        DrawLine(piece.X0, piece.Y0, piece.X1, piece.Y1, DarkGray);
+    }
+    return true;
 }
 
 void EraseOminusCStrip()
@@ -265,6 +308,8 @@ void ExtendModelCurve(double time, double value)
     if (LastCurvePoint.Started && LastCurvePoint.Lap == lap) {
         if (point.X == LastCurvePoint.X && point.Y == LastCurvePoint.Y) return;
         DrawLine(LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y, DarkGray);
+        CurvePieces.push_back({LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y});
+        if (CurvePieces.size() > MostCurvePiecesKept) CurvePieces.pop_front();
     }
     LastCurvePoint = {true, lap, point.X, point.Y};
 }

@@ -6,6 +6,7 @@
 // periods across the screen's width, starting again at the left edge every 100 periods and drawn over the
 // old trace.
 
+#include "Simulation.h"
 #include "TextRows.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ std::vector<ShownText> OminusCCaptionTexts();
 void DrawEmptyOminusCStrip();
 // Paints the strip where it was last drawn black, caption and all.
 void EraseOminusCStrip();
+// After a disk's box has been painted black: the caption, the zero line and the model's curve drawn again
+// where the box covered them. True when the box reached into the diagram, whose dots are then the
+// caller's to plot again.
+bool RepairOminusCStrip(const DrawnDisk& erased);
 
 // The screen column of a time (periods since the set-up) on the shared time axis.
 std::int32_t OminusCColumn(double time);

@@ -7,6 +7,7 @@
 #include "model/TimeBase.h"
 
 #include <cmath>
+#include <span>
 #include <cstdio>
 #include <sstream>
 
@@ -155,6 +156,23 @@ void ClearTimingPlot()
     if (!TimingMode) return;
     DrawEmptyOminusCStrip();
     FirstTimingShown = Timings.size();
+}
+
+void RepairTimingPlot(std::span<const DrawnDisk> erased)
+{
+    if (!TimingMode) return;
+    for (const DrawnDisk& disk : erased) {
+        if (!RepairOminusCStrip(disk)) continue;
+        const std::int64_t left = std::int64_t{disk.X} - disk.Radius, right = std::int64_t{disk.X} + disk.Radius;
+        const std::int64_t top = std::int64_t{disk.Y} - disk.Radius, bottom = std::int64_t{disk.Y} + disk.Radius;
+        for (std::size_t i = FirstTimingShown; i < Timings.size(); ++i) {
+            const EclipseTiming& timing = Timings[i];
+            // The dot's 3 x 3 pixels about its centre.
+            const std::int32_t x = OminusCColumn(timing.Measured), y = OminusCRow(timing.OminusC);
+            if (x + 1 < left || x - 1 > right || y + 1 < top || y - 1 > bottom) continue;
+            PlotOminusCDot(timing.Measured, timing.OminusC);
+        }
+    }
 }
 
 double CurrentLightTravelDelay()

@@ -4,9 +4,11 @@
 // linear ephemeris from the first minimum and the true period 1, and plots O-C in a strip of its own.
 // With the mode off nothing here draws or changes anything.
 
+#include "Simulation.h"
 #include "model/LightTravelTime.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ void DoubleTimingAmplitude();
 void StartTimingAfresh();
 // Key "l": in timing mode the O-C strip is cleared with the other plots; the timing goes on.
 void ClearTimingPlot();
+
+// After the last frame's disks have been painted black: in timing mode, the O-C strip's caption, zero
+// line, model curve and dots drawn again where a disk covered them.
+void RepairTimingPlot(std::span<const DrawnDisk> erased);
 
 // The light-travel time now, from TimingAmplitude, PlanetAngle and InclinationAngle.
 double CurrentLightTravelDelay();

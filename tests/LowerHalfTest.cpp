@@ -311,4 +311,69 @@ TEST_F(LowerHalfRun, ALongPanelLineBreaksAtAWordAndTheStripFollowsThePanelWithIt
     EXPECT_EQ(CountInRect(BlackColour, 0, gapTop, Width(), before.CaptionTop), Width() * (before.CaptionTop - gapTop));
 }
 
+TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
+{
+    // A lap of the planet at an edge-on orbit fills the strip with dots from edge to edge; then the orbit is
+    // tilted far (p = 10, no more eclipses), so that the planet's path reaches down through the strip.
+    SetUpWith(0, 15);
+    Press('t');
+    Periods(100);
+    const OminusCRows strip = OminusCStripRows();
+    if (strip.Bottom - strip.Top < LowerHalf().RowHeight) GTEST_SKIP() << "no room for the strip on this screen";
+    const std::vector<EclipseTiming> timings = EclipseTimings();
+    ASSERT_GE(timings.size(), 90u);
+    for (int i = 0; i < 400; ++i) {
+        Key(Qt::Key_Down);
+        Tick();
+    }
+    ASSERT_NEAR(EclipseParameter, 10.0, 1e-9);
+
+    const auto planetBox = [] {
+        for (const DrawnDisk& disk : DrawnDisks)
+            if (disk.Radius == PlanetPixelRadius) return ShownText{"", disk.X - disk.Radius, disk.Y - disk.Radius,
+                                                                   disk.X + disk.Radius + 1, disk.Y + disk.Radius + 1};
+        return ShownText{};
+    };
+    const ShownText captionRows{"", 0, strip.CaptionTop, Width(), strip.Top};
+    const ShownText diagram{"", 0, strip.Top - 1, Width(), strip.Bottom + 2};
+    const auto inStrip = [&](const ShownText& box) { return Overlap(box, captionRows) || Overlap(box, diagram); };
+    // The caption as it stands while the planet is elsewhere (the model's curve never reaches its rows).
+    for (int i = 0; i < 100 * StepsPerPeriod && inStrip(planetBox()); ++i) Tick();
+    ASSERT_FALSE(inStrip(planetBox())) << "the planet never leaves the strip";
+    const QImage caption = Screen().Image().copy(0, strip.CaptionTop, Width(), strip.Top - strip.CaptionTop);
+
+    // Through one pass of the planet over the strip, noting the dots it covers on its way.
+    bool crossedCaption = false;
+    std::vector<bool> covered(timings.size(), false);
+    int ticks = 0;
+    for (; ticks < 100 * StepsPerPeriod && !inStrip(planetBox()); ++ticks) Tick();
+    if (!inStrip(planetBox())) GTEST_SKIP() << "the planet's path stays above the strip on this screen";
+    for (; ticks < 100 * StepsPerPeriod && inStrip(planetBox()); ++ticks) {
+        const ShownText box = planetBox();
+        crossedCaption = crossedCaption || Overlap(box, captionRows);
+        for (std::size_t i = 0; i < timings.size(); ++i) {
+            const int x = OminusCColumn(timings[i].Measured), y = OminusCRow(timings[i].OminusC);
+            if (Overlap(box, ShownText{"", x - 1, y - 1, x + 2, y + 2})) covered[i] = true;
+        }
+        Tick();
+    }
+    ASSERT_FALSE(inStrip(planetBox())) << "the planet stayed over the strip";
+    EXPECT_EQ(StatusPanelBottom() + LowerHalf().RowHeight / 2, strip.CaptionTop) << "the strip stayed in place";
+
+    int differing = 0;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x)
+            differing += caption.pixel(x, y) != Screen().Image().pixel(x, strip.CaptionTop + y);
+    EXPECT_EQ(differing, 0) << "caption pixels changed by the planet's pass";
+    int coveredDots = 0;
+    for (std::size_t i = 0; i < timings.size(); ++i) {
+        if (!covered[i]) continue;
+        ++coveredDots;
+        const int x = OminusCColumn(timings[i].Measured), y = OminusCRow(timings[i].OminusC);
+        EXPECT_GE(YellowAround(x, y), 5) << "the dot of eclipse " << timings[i].Number << " after the planet passed";
+    }
+    std::printf("the planet's pass: %s the caption, over %d dots\n", crossedCaption ? "over" : "beside", coveredDots);
+    EXPECT_TRUE(crossedCaption || coveredDots > 0) << "the planet passed neither the caption nor a dot";
+}
+
 }  // namespace

@@ -9,11 +9,7 @@ keep_screenshot=${2:-}
 export ECLIPSE_TEST_SCREEN=1024x768
 source "$(dirname "$0")/xvfb_run.sh"
 
-start_program "$program"
-window=$(wait_for_window '^eclipsetiming$')
-xdotool mousemove 500 200
-answer_questions '' '' '' '1.5' ''
-focus_window "$window"
+start_and_answer 500 200 '' '' '' '1.5' ''
 # From the starting wait of 32 ms to 1 ms: five halvings; then timing mode.
 for _ in 1 2 3 4 5 6; do xdotool key Right; sleep 0.05; done
 xdotool key t

@@ -234,6 +234,18 @@ answer_questions() {
   fail "a question is still open after $n answers"
 }
 
+# Starts the program, answers its five questions with the given texts (nothing: accept the proposal) with
+# the mouse at the point $1,$2 of the screen, and gives the main window, $window, the keyboard focus.
+start_and_answer() {
+  local x=$1 y=$2
+  shift 2
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  xdotool mousemove "$x" "$y"
+  answer_questions "$@"
+  focus_window "$window"
+}
+
 # The program must end by itself within 20 s with exit status 0; $1 says what should have ended it.
 expect_exit_zero() {
   for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

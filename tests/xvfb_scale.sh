@@ -11,11 +11,7 @@ export ECLIPSE_TEST_SCREEN=3200x2048
 export QT_SCALE_FACTOR=2
 source "$(dirname "$0")/xvfb_run.sh"
 
-start_program "$program"
-window=$(wait_for_window '^eclipsetiming$')
-xdotool mousemove 1600 600
-answer_questions '' '' '' '' ''
-focus_window "$window"
+start_and_answer 1600 600 '' '' '' '' ''
 
 # The key lines in red at the bottom of the device pixels: the surface covers the whole screen.
 red_at_bottom() {

@@ -41,6 +41,16 @@ std::string SystemMessage(const std::string& what, const std::string& path, int 
     throw FileError("Cannot read picture \"" + path + "\": " + reason);
 }
 
+[[noreturn]] void Unwritable(const std::string& path, const std::string& reason)
+{
+    throw FileError("Cannot write \"" + path + "\": " + reason);
+}
+
+std::string SizeText(std::int64_t width, std::int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 // ---- Writing ---------------------------------------------------------------------------------------------
 
 void Put16(std::uint8_t* at, std::uint32_t value)
@@ -71,7 +81,8 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
     const std::uint32_t tableBytes = monochrome ? 2 * 4 : 0;
     const std::uint32_t dataOffset = FileHeaderSize + InfoHeaderSize + tableBytes;
     const std::int64_t fileBytes = dataOffset + rowBytes * height;
-    if (fileBytes > 0xFFFFFFFFll) Malformed(path, "too large for a BMP file");
+    if (width == 0 || height == 0) Unwritable(path, "a picture of " + SizeText(width, height) + " holds no pixels");
+    if (fileBytes > 0xFFFFFFFFll) Unwritable(path, "too large for a BMP file");
 
     // Zero-initialised, so that the row padding is zero.
     std::vector<std::uint8_t> file(static_cast<std::size_t>(fileBytes), 0);
@@ -228,9 +239,12 @@ Layout ReadLayout(std::span<const std::uint8_t> file, const std::string& path)
         layout.topDown = height < 0;
         layout.height = height < 0 ? -std::int64_t{height} : height;
     }
+    // Both before anything is allocated: a side of 0 makes any other side pass the limit on the product.
+    if (layout.width == 0 || layout.height == 0) {
+        Malformed(path, "picture of " + SizeText(layout.width, layout.height) + " holds no pixels");
+    }
     if (layout.width * layout.height > Bitmap::MaxPixels) {
-        Malformed(path, "picture of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                            " pixels is too large");
+        Malformed(path, "picture of " + SizeText(layout.width, layout.height) + " is too large");
     }
 
     const unsigned bpp = layout.bitsPerPixel;
@@ -271,7 +285,7 @@ Layout ReadLayout(std::span<const std::uint8_t> file, const std::string& path)
     }
 
     if (dataOffset < tableStart || dataOffset > size) Malformed(path, "bad pixel data offset");
-    if (dataOffset == size && layout.width > 0 && layout.height > 0) Malformed(path, "no pixel data");
+    if (dataOffset == size) Malformed(path, "no pixel data");
     layout.dataOffset = dataOffset;
 
     if (bpp <= 8) {

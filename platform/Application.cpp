@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "CodePage.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,7 +59,7 @@ void ReportError(const std::string& message)
         return;
     }
     QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox::critical(owner, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
+    QMessageBox::critical(owner, QApplication::applicationName(), FromWindows1252(message));
     // Without a window manager nothing hands the activation back when the box closes; the program's
     // window would stay inactive and deaf to what waits for it to be active.
     if (owner != nullptr && owner->isVisible()) owner->activateWindow();
@@ -69,10 +71,11 @@ void ReportErrorLine(const std::string& message)
                                                                : std::string();
     if (line.empty()) line = "error";
     line += ": ";
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
-    }
+    std::string shown = message;
+    for (char& c : shown)
+        if (IsControlCharacter(c)) c = ' ';
+    // In the terminal's encoding, which is the locale's.
+    line += LocaleFromWindows1252(shown);
     line += '\n';
     // One write, so that lines of other processes sharing the stream cannot cut into it.
     std::size_t written = 0;

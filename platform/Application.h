@@ -11,13 +11,17 @@ namespace Platform {
 [[noreturn]] void EndProgram();
 void AtProgramEnd(std::function<void()> shutdownStep);
 
+// Messages are in the framework's code page (Windows-1252), like all text on the screen; each place shows
+// them in its own terms.
+//
 // Shows the message in the platform's standard error box (a modal window with its own event loop).
 // Tests replace the box with a reporter of their own; an empty function restores the box.
 void ReportError(const std::string& message);
 void SetErrorReporter(std::function<void(const std::string&)> reporter);
 // Writes the message to standard error as one line, after the program's name: for an error that arises
 // while the user is still reading an earlier one in the box. Line breaks and other control characters in
-// it become spaces, so that one error is one line whatever a file name holds.
+// it become spaces, so that one error is one line whatever a file name holds; the rest is written in the
+// encoding of the user's locale.
 void ReportErrorLine(const std::string& message);
 
 // The running executable's full path.

@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -31,19 +30,19 @@ constexpr std::int64_t MaxFileBytes = Bitmap::MaxPixels * 4 + 64 * 1024 * 1024;
 
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
-std::string SystemMessage(const std::string& what, const std::string& path, int error)
+[[noreturn]] void Unreadable(const std::string& path, int error)
 {
-    return what + " \"" + path + "\": " + std::strerror(error);
+    throw FileError(FileErrorText("Cannot read picture", path, error));
 }
 
 [[noreturn]] void Malformed(const std::string& path, const std::string& reason)
 {
-    throw FileError("Cannot read picture \"" + path + "\": " + reason);
+    throw FileError(FileErrorText("Cannot read picture", path, reason));
 }
 
 [[noreturn]] void Unwritable(const std::string& path, const std::string& reason)
 {
-    throw FileError("Cannot write \"" + path + "\": " + reason);
+    throw FileError(FileErrorText("Cannot write", path, reason));
 }
 
 std::string SizeText(std::int64_t width, std::int64_t height)
@@ -134,13 +133,13 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw FileError(SystemMessage("Cannot read picture", path, errno));
+    if (fd < 0) Unreadable(path, errno);
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) throw FileError(SystemMessage("Cannot read picture", path, errno));
+    if (::fstat(fd, &info) != 0) Unreadable(path, errno);
     if (!S_ISREG(info.st_mode)) Malformed(path, "not a file");
     if (info.st_size > MaxFileBytes) Malformed(path, "file too large");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
@@ -149,7 +148,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         const ::ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileError(SystemMessage("Cannot read picture", path, errno));
+            Unreadable(path, errno);
         }
         if (n == 0) break;  // the file shrank meanwhile: read what is there
         done += static_cast<std::size_t>(n);

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -17,7 +16,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& path, int error)
 {
-    throw FileError("Cannot write \"" + path + "\": " + std::strerror(error));
+    throw FileError(FileErrorText("Cannot write", path, error));
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -159,7 +158,7 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
 {
     auto nextName = [&] {
         if (counter == std::numeric_limits<std::int32_t>::max())
-            throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
+            throw FileError(FileErrorText("Cannot write a file after", nameOf(counter), "no higher number is left"));
         ++counter;
         return nameOf(counter);
     };
@@ -179,7 +178,7 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents
     if (!exists && errno != ENOENT) Fail(path, errno);
     if (exists && !S_ISREG(existing.st_mode)) {
         const std::string what = target == path ? std::string("it is ") : "it leads to \"" + target + "\", ";
-        throw FileError("Cannot write \"" + path + "\": " + what + KindOf(existing.st_mode) + ", not a plain file");
+        throw FileError(FileErrorText("Cannot write", path, what + KindOf(existing.st_mode) + ", not a plain file"));
     }
     const mode_t permissions = exists ? existing.st_mode & 0777 : 0666;
     TemporaryFile file(DirectoryOf(target), path, permissions);

@@ -17,6 +17,7 @@ packages=(
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
   dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
   desktop-file-utils appstream man-db  # the installation test's validators
+  locales                 # the tests' German and Turkish locales, and the system's messages in those languages
 )
 
 missing=()

@@ -87,6 +87,7 @@ std::int32_t ReadKey();                 // oldest queued code, or 0 when the que
 bool KeyPressed();                      // a code is waiting
 // Returns once more than the given milliseconds have passed on a monotonic clock, at once for 0 or less.
 // It handles no events; it sleeps for most of the wait and spins only for its last fraction of a millisecond.
+// A signal that ends the program (Platform::EndProgramOnSignals) ends the wait at once.
 void Delay(std::int32_t milliseconds);
 
 // ---- Input dialog --------------------------------------------------------------------------------------

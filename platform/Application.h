@@ -2,6 +2,7 @@
 // Application-wide services of the platform: ending the program at once, reporting an error to the
 // user, and the executable's own path.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,18 @@ namespace Platform {
 // Ends the program at once with exit status 0 after the registered shut-down steps, newest first.
 [[noreturn]] void EndProgram();
 void AtProgramEnd(std::function<void()> shutdownStep);
+
+// From now on SIGTERM, SIGINT and SIGHUP end the program as Ctrl+C does, through EndProgram and its
+// shut-down steps, as soon as the event loop runs again (a dialog's own loop included): a file that the
+// current tick is writing is finished first. The exit status is 0; after SIGHUP the program ends by that
+// signal itself once the steps have run, so that whoever started it sees the hang-up. A second of these
+// signals while the first waits, or while the steps run, ends the program at once. The signal handlers
+// only note the signal; everything else runs on the user-interface thread. Call once, with the
+// application object in place.
+void EndProgramOnSignals();
+// Sleeps until the time has come, or until such a signal waits to end the program: false then, at once.
+// Long waits outside the event loop use it, so that the program ends without waiting them out.
+bool SleepUnlessEnding(std::chrono::steady_clock::time_point until);
 
 // Messages are in the framework's code page (Windows-1252), like all text on the screen; each place shows
 // them in its own terms.

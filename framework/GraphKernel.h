@@ -100,7 +100,8 @@ std::string FormatReal(double value, double code);
 // errorPos: 0 for a valid number, else the 1-based position of the first bad character
 // (length + 1 when the text ends too early, 1 for an empty text). A value beyond the 32-bit range, or a
 // real beyond the double range, is an error too: at the digit that leaves the range (a real: its last
-// character), never a wrapped or infinite value. A real too small for a double reads as 0.
+// character), never a wrapped or infinite value. A real too small for a double reads as 0; a zero keeps its
+// sign, as strtod gives it.
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
 void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
 

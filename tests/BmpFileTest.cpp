@@ -629,6 +629,13 @@ TEST(BmpSaving, SizesBeyondTheLimitAreRefusedBeforeAllocation)
     EXPECT_EQ(bitmap.Width(), 0);
 }
 
+// Writes the text into the pipe to the parent.
+void Tell(int pipeFd, const std::string& text)
+{
+    const ssize_t ignored = write(pipeFd, text.data(), text.size());
+    (void)ignored;
+}
+
 // Runs body in a child process and returns its exit status and what it wrote to the pipe.
 struct ChildResult {
     int status = -1;
@@ -692,9 +699,7 @@ ChildResult RunInSmallAddressSpace(const std::function<int(int pipeFd)>& body)
         const int status = body(out);
         const long grown = PeakMappedKb() - before;
         if (before < 0 || grown > 64 * 1024) {
-            const std::string note = " [" + std::to_string(grown) + " kB mapped]";
-            const ssize_t ignored = write(out, note.data(), note.size());
-            (void)ignored;
+            Tell(out, " [" + std::to_string(grown) + " kB mapped]");
             return 2;
         }
         return status;
@@ -726,12 +731,10 @@ TEST(ImpossibleSizes, HeadersWithASideOfZeroOrTooManyPixelsAreRefusedBeforeAnyth
             try {
                 bitmap.LoadFromFile(path);
             } catch (const FileError& error) {
-                const ssize_t ignored = write(out, error.what(), std::strlen(error.what()));
-                (void)ignored;
+                Tell(out, error.what());
                 return 0;
             } catch (const std::exception& error) {
-                const ssize_t ignored = write(out, error.what(), std::strlen(error.what()));
-                (void)ignored;
+                Tell(out, error.what());
                 return 4;
             }
             return 1;
@@ -796,8 +799,7 @@ ChildResult SaveInChild(const std::string& path, int size, const std::function<b
         try {
             bitmap.SaveToFile(path);
         } catch (const FileError& error) {
-            const ssize_t ignored = write(out, error.what(), std::strlen(error.what()));
-            (void)ignored;
+            Tell(out, error.what());
             return 0;
         }
         return 1;

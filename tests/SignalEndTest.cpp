@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -194,6 +195,7 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
     std::random_device seed;
     std::mt19937 random(seed());
     const int repetitions = Repetitions();
+    std::map<std::string, std::size_t> filesOfTask;
     for (const auto& c : cases) {
         std::size_t filesSeen = 0;
         for (int run = 0; run < repetitions; ++run) {
@@ -223,8 +225,11 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
         }
         std::printf("[ %-8s ] %d runs ended by %s: %zu complete files, nothing else\n", c.task, repetitions,
                     strsignal(c.signal), filesSeen);
-        EXPECT_GT(filesSeen, 0u) << "the program never wrote a file before the signal came";
+        filesOfTask[c.task] += filesSeen;
     }
+    // A SIGKILL may always strike in the middle of a slow build's long file; the SIGTERMs finish theirs.
+    for (const auto& [task, files] : filesOfTask)
+        EXPECT_GT(files, 0u) << task << ": the program never wrote a file before the signal came";
 }
 
 TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits)

@@ -28,11 +28,13 @@ namespace {
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
-// The dialog's height with its frame, and room for a frame not known yet.
+// The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
+// for a frame not known.
 std::int32_t DialogHeightToKeepFree()
 {
-    const Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
+    Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
     if (dialog == nullptr) return 0;
+    dialog->PrepareNativeWindow();
     return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
 }
 

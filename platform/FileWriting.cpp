@@ -26,6 +26,8 @@ std::string DirectoryOf(const std::string& path)
     return directory.empty() ? "." : directory;
 }
 
+}  // namespace
+
 // A file under a hidden name of its own in the destination's directory (a rename cannot cross file
 // systems), removed again unless it has been given its name.
 class TemporaryFile {
@@ -74,6 +76,8 @@ public:
         if (::fchmod(fd_, mode) != 0) Fail(destination_, errno);
     }
 
+    int Descriptor() const { return fd_; }
+
     void Finish()
     {
         const int fd = fd_;
@@ -91,6 +95,9 @@ private:
     std::string path_;
     int fd_ = -1;
 };
+
+namespace {
+
 
 // Gives the finished temporary file the name, unless something stands under that name already: false then,
 // and the temporary file is kept for the next try.
@@ -155,20 +162,52 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
     return WriteNumberedFile(counter, nameOf, BytesOf(contents));
 }
 
+namespace {
+
+// The series' name after counter's, with counter moved on to its number.
+std::string NextNumberedName(std::int32_t& counter, const NumberedName& nameOf)
+{
+    if (counter == std::numeric_limits<std::int32_t>::max())
+        throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
+    ++counter;
+    return nameOf(counter);
+}
+
+}  // namespace
+
+NumberedFileDraft::NumberedFileDraft(std::int32_t& counter, NumberedName nameOf) : nameOf_(std::move(nameOf))
+{
+    name_ = NextNumberedName(counter, nameOf_);
+    number_ = counter;
+    file_ = std::make_unique<TemporaryFile>(DirectoryOf(name_), name_, 0666);
+}
+
+NumberedFileDraft::~NumberedFileDraft() = default;
+
+int NumberedFileDraft::Descriptor() const
+{
+    return file_->Descriptor();
+}
+
+void NumberedFileDraft::Write(std::span<const std::uint8_t> bytes)
+{
+    file_->Write(bytes);
+}
+
+std::string NumberedFileDraft::Publish(std::int32_t& counter)
+{
+    counter = number_;
+    std::string name = name_;
+    file_->Finish();
+    while (!NameIfFree(*file_, name)) name = NextNumberedName(counter, nameOf_);
+    return name;
+}
+
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, const ContentProducer& produce)
 {
-    auto nextName = [&] {
-        if (counter == std::numeric_limits<std::int32_t>::max())
-            throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
-        ++counter;
-        return nameOf(counter);
-    };
-    std::string name = nextName();
-    TemporaryFile file(DirectoryOf(name), name, 0666);
-    produce([&file](std::string_view piece) { file.Write(BytesOf(piece)); });
-    file.Finish();
-    while (!NameIfFree(file, name)) name = nextName();
-    return name;
+    NumberedFileDraft draft(counter, nameOf);
+    produce([&draft](std::string_view piece) { draft.Write(BytesOf(piece)); });
+    return draft.Publish(counter);
 }
 
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents)

@@ -36,7 +36,7 @@ void AtProgramEnd(std::function<void()> shutdownStep)
     ShutdownSteps().push_back(std::move(shutdownStep));
 }
 
-void EndProgram()
+void RunShutdownSteps()
 {
     auto& steps = ShutdownSteps();
     while (!steps.empty()) {
@@ -44,6 +44,11 @@ void EndProgram()
         steps.pop_back();
         step();
     }
+}
+
+void EndProgram()
+{
+    RunShutdownSteps();
     std::fflush(nullptr);
     // Called from inside event handlers and nested dialog loops: leave at once, as the original system did,
     // rather than unwinding into code that would carry on.

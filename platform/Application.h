@@ -10,6 +10,9 @@ namespace Platform {
 // Ends the program at once with exit status 0 after the registered shut-down steps, newest first.
 [[noreturn]] void EndProgram();
 void AtProgramEnd(std::function<void()> shutdownStep);
+// Runs the registered shut-down steps, newest first, each once: where the program ends by returning from
+// its message loop (its window closed) rather than through EndProgram.
+void RunShutdownSteps();
 
 // Shows the message in the platform's standard error box (a modal window with its own event loop).
 // Tests replace the box with a reporter of their own; an empty function restores the box.

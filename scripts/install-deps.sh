@@ -8,12 +8,14 @@ packages=(
   qt6-base-dev            # Widgets, Gui and the Test module
   libxcb1-dev             # the dialog's frame hints to the X server
   libfontconfig-dev       # the font set-up started early, beside Qt's own start
+  libavcodec-dev libavformat-dev libavutil-dev  # key "v": the screen as an H.264 MP4 video
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   xvfb xdotool x11-utils  # the real-window tests
   openbox                 # a real window manager for the real-window tests
   imagemagick             # a second BMP reader for the picture tests, and screenshots
+  ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
   dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
   desktop-file-utils appstream man-db  # the installation test's validators

@@ -13,8 +13,14 @@ geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry"
 grep -q 'Position: 0,0' <<<"$geometry"
 grep -q 'Geometry: 1600x1024' <<<"$geometry"
-pixel=$(screen_pixel 3 1020)
-[[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] || fail "pixel (3, 1020) is $pixel"
+# Mapped is not yet painted: a slow build (the sanitizers) shows the white page some time after the map.
+white=
+for _ in $(seq 50); do
+  pixel=$(screen_pixel 3 1020)
+  [[ "$pixel" =~ ^(srgb\(255,255,255\)|white|gray\(255\))$ ]] && white=yes && break
+  sleep 0.1
+done
+[ -n "$white" ] || fail "pixel (3, 1020) is $pixel"
 
 xdotool mousemove 800 300
 seen=

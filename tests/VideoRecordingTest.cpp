@@ -4,6 +4,7 @@
 // read-only directory and a full disk give one error, stop the recording and leave no file.
 #include "SimulationRun.h"
 
+#include "FailingWrites.h"
 #include "StatusPanel.h"
 #include "VideoProbe.h"
 #include "VideoRecording.h"
@@ -13,10 +14,6 @@
 #include <functional>
 #include <thread>
 
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -170,58 +167,38 @@ TEST_F(VideoRun, StepsFasterThanTheEncoderWaitForItAndThePanelSaysSo)
     EXPECT_EQ(VideoProbe::Facts((scratch / "eclipsetimingV01.mp4").string())["nb_read_frames"], std::to_string(steps));
 }
 
-// Runs `prepare` in a child process that then presses "v" and makes ticks for a while; the child's exit
+// Presses "v" and makes ticks for a while in a child process whose writes `prepare` makes fail; the exit
 // status says what went wrong (0: exactly one error, naming the video, shown in the panel's file line; the
 // recording stopped and the animation went on).
 int RecordInChild(VideoRun& run, const std::function<bool()>& prepare)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!prepare()) _exit(10);
+    return FailingWrites::InChild(prepare, [&run] {
         Simulation::StepDelay = -1;
         run.errors.clear();
         run.Press('v');
         for (int i = 0; i < 400 && run.errors.empty(); ++i) run.Tick();
         const double angle = Simulation::StarAngle;
         for (int i = 0; i < 5; ++i) run.Tick();
-        if (run.errors.size() != 1) _exit(11);
-        if (run.errors[0].find("eclipsetimingV01.mp4") == std::string::npos) _exit(12);
-        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) _exit(13);
-        if (Simulation::VideoRecording() || !run.VideoLine().empty()) _exit(14);
-        if (!(Simulation::StarAngle > angle)) _exit(15);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+        if (run.errors.size() != 1) return 11;
+        if (run.errors[0].find("eclipsetimingV01.mp4") == std::string::npos) return 12;
+        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) return 13;
+        if (Simulation::VideoRecording() || !run.VideoLine().empty()) return 14;
+        if (!(Simulation::StarAngle > angle)) return 15;
+        return 0;
+    });
 }
 
 TEST_F(VideoRun, AReadOnlyDirectoryOrAFullDiskGiveOneErrorAndLeaveNoFile)
 {
     AcceptDefaults();
-    // A read-only directory. The superuser ignores permissions, so the child gives them up first.
-    const fs::path locked = scratch / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(scratch, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    EXPECT_EQ(RecordInChild(*this, [&] {
-                  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                                         setresuid(65534, 65534, 65534) != 0))
-                      return false;
-                  return chdir(locked.c_str()) == 0;
-              }),
-              0);
+    const fs::path locked = FailingWrites::MakeReadOnlyDirectory(scratch, "locked");
+    EXPECT_EQ(RecordInChild(*this, [&] { return FailingWrites::GiveUpPrivileges() && chdir(locked.c_str()) == 0; }), 0);
     EXPECT_TRUE(FilesIn(locked).empty());
 
     // A file that cannot grow beyond 16 kB: the recording fails on the encoder's thread with its first frames.
     const fs::path limited = scratch / "limited";
     fs::create_directory(limited);
-    EXPECT_EQ(RecordInChild(*this, [&] {
-                  signal(SIGXFSZ, SIG_IGN);
-                  const rlimit limit{16 * 1024, 16 * 1024};
-                  return setrlimit(RLIMIT_FSIZE, &limit) == 0 && chdir(limited.c_str()) == 0;
-              }),
+    EXPECT_EQ(RecordInChild(*this, [&] { return FailingWrites::LimitFileSize(16 * 1024) && chdir(limited.c_str()) == 0; }),
               0);
     EXPECT_TRUE(FilesIn(limited).empty()) << "neither the video nor its temporary file is left";
 }

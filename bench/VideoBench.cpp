@@ -1,6 +1,6 @@
 // Key "v" at 1600 x 1024 with the default scene:
 // - what recording adds to a step on the main thread (its processor time, which waiting does not count),
-//   target at most 0.3 ms;
+//   target at most 0.3 ms, at the starting speed and unpaced;
 // - the encoder's throughput on one core, colour conversion included, in frames a second (at least 60
 //   needed), and the size of the video per 100 frames (target at most 2 MB);
 // - the steps a second that the running window makes at the fastest speed while recording, against the
@@ -15,14 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -64,13 +63,11 @@ private:
 };
 
 // Steps with and without recording, alternating in blocks so that both meet the same machine load; the
-// difference of the main thread's processor time is what recording adds. At this pace the encoder falls
-// behind and the steps wait for it; a waiting thread uses no processor time, so the figure is the copying,
-// the queueing and the waking alone.
-// Each recording starts with a copy of the whole screen; over a block that first frame weighs little.
-constexpr int StepsPerBlock = 500;
-
-void BM_VideoCostOnTheMainThread(benchmark::State& state)
+// difference of the main thread's processor time per step is what recording adds. A waiting thread uses
+// no processor time, so the figure is the copying, the queueing and the waking alone. Paced: a step every
+// `pace` (32 ms, the starting speed), the waits outside the measure, as the animation runs; unpaced (the
+// fastest speed and more), where the encoder falls behind and every step waits for it.
+void VideoCostOnTheMainThread(benchmark::State& state, std::chrono::milliseconds pace, int stepsPerBlock)
 {
     ScratchDirectory scratch;
     SetUpDefaultScene();
@@ -80,21 +77,33 @@ void BM_VideoCostOnTheMainThread(benchmark::State& state)
     for (auto _ : state) {
         for (const bool recording : {true, false}) {
             if (recording) Simulation::ActOnKey(Simulation::KeyVideo);
-            const double start = ThreadSeconds();
-            for (int i = 0; i < StepsPerBlock; ++i) {
+            for (int i = 0; i < stepsPerBlock; ++i) {
+                const double start = ThreadSeconds();
                 Simulation::SimulationStep();
                 Window->ShowChanges();
+                (recording ? with : without) += ThreadSeconds() - start;
+                if (pace.count() > 0) std::this_thread::sleep_for(pace);
             }
-            (recording ? with : without) += ThreadSeconds() - start;
             if (recording) Simulation::FinishVideoNow();
         }
-        steps += StepsPerBlock;
+        steps += stepsPerBlock;
     }
     state.counters["step_with_us"] = with / steps * 1e6;
     state.counters["step_without_us"] = without / steps * 1e6;
     state.counters["added_us"] = (with - without) / steps * 1e6;
 }
-BENCHMARK(BM_VideoCostOnTheMainThread)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_VideoCostOnTheMainThreadAtTheStartingSpeed(benchmark::State& state)
+{
+    VideoCostOnTheMainThread(state, std::chrono::milliseconds(32), 150);
+}
+BENCHMARK(BM_VideoCostOnTheMainThreadAtTheStartingSpeed)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_VideoCostOnTheMainThreadUnpaced(benchmark::State& state)
+{
+    VideoCostOnTheMainThread(state, std::chrono::milliseconds(0), 300);
+}
+BENCHMARK(BM_VideoCostOnTheMainThreadUnpaced)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The encoder alone on this one thread: the default scene's steps made between frames, and only the
 // encoding timed (the colour conversion of what changed, H.264, MP4), the final flush included; the file
@@ -141,20 +150,10 @@ void BM_VideoEncoderOnOneCore(benchmark::State& state)
 }
 BENCHMARK(BM_VideoEncoderOnOneCore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-int Ticks = 0;
 void CountedStep()
 {
-    ++Ticks;
+    ++BenchScene::TickCount;
     Simulation::SimulationStep();
-}
-
-int StepsIn(int milliseconds)
-{
-    Ticks = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return Ticks;
 }
 
 // The running window at the fastest speed (a delay of 1 ms), the timer driving the steps: steps a second
@@ -167,9 +166,9 @@ void BM_StepsPerSecondAtTheFastestSpeed(benchmark::State& state)
     double plain = 0, recording = 0;
     for (auto _ : state) {
         GraphKernel::StepProc = CountedStep;
-        plain = StepsIn(3000) / 3.0;
+        plain = BenchScene::TicksIn(3000) / 3.0;
         Simulation::ActOnKey(Simulation::KeyVideo);
-        recording = StepsIn(3000) / 3.0;
+        recording = BenchScene::TicksIn(3000) / 3.0;
         Simulation::FinishVideoNow();
     }
     GraphKernel::StepProc = GraphKernel::EmptyProc;

@@ -9,10 +9,37 @@ namespace Platform {
 
 namespace {
 
-// Emptied buffers kept for the next frames, and the largest one kept: a frame that changed as a whole
-// (the first one, a new set-up) need not hold its megabytes for the rest of the recording.
-constexpr std::size_t SpareBuffers = 2;
+// The largest buffer kept for the next frames: a frame that changed as a whole (the first one, a new
+// set-up) need not hold its megabytes for the rest of the recording.
 constexpr std::size_t LargestSparePixels = std::size_t{1} << 18;
+
+std::int64_t Area(const PixelRect& r)
+{
+    return (r.Right - r.Left) * (r.Bottom - r.Top);
+}
+
+// Rectangles that overlap become their bounding box wherever that box holds no more pixels than the two
+// together: a disk erased and painted again a few pixels on is copied once, not twice.
+void MergeOverlapping(std::vector<PixelRect>& rects)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelRect& a = rects[i];
+                const PixelRect& b = rects[j];
+                if (a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top) continue;
+                const PixelRect box{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                                    std::max(a.Bottom, b.Bottom)};
+                if (Area(box) > Area(a) + Area(b)) continue;
+                rects[i] = box;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -55,16 +82,25 @@ std::chrono::steady_clock::duration ScreenRecorder::AddFrame()
     // The first frame takes the whole picture; every later one what changed since.
     std::vector<PixelRect> rects = surface_.TakeChangeLog();
     if (frames_ == 0) rects.assign(1, PixelRect{0, 0, width, height});
-    const QImage& image = surface_.Image();
+    changes.Rects.clear();
     for (PixelRect r : rects) {
         r = {std::max<std::int64_t>(r.Left, 0), std::max<std::int64_t>(r.Top, 0), std::min<std::int64_t>(r.Right, width),
              std::min<std::int64_t>(r.Bottom, height)};
-        if (r.IsEmpty()) continue;
-        changes.Rects.push_back(r);
+        if (!r.IsEmpty()) changes.Rects.push_back(r);
+    }
+    MergeOverlapping(changes.Rects);
+    std::size_t total = 0;
+    for (const PixelRect& r : changes.Rects) total += static_cast<std::size_t>(Area(r));
+    // A buffer that served before is large enough as a rule: no allocation, no clearing.
+    if (changes.Pixels.size() < total) changes.Pixels.resize(total);
+    const QImage& image = surface_.Image();
+    std::uint32_t* to = changes.Pixels.data();
+    for (const PixelRect& r : changes.Rects) {
         const auto columns = static_cast<std::size_t>(r.Right - r.Left);
         for (std::int64_t y = r.Top; y < r.Bottom; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(y)));
-            changes.Pixels.insert(changes.Pixels.end(), row + r.Left, row + r.Left + columns);
+            std::memcpy(to, row + r.Left, columns * sizeof(std::uint32_t));
+            to += columns;
         }
     }
 
@@ -148,11 +184,9 @@ void ScreenRecorder::Run()
                 failure = *error.what() != '\0' ? error.what() : "the video could not be encoded";
             }
             lock.lock();
-            if (spare_.size() < SpareBuffers && changes.Pixels.capacity() <= LargestSparePixels) {
-                changes.Rects.clear();
-                changes.Pixels.clear();
+            // Every buffer of a full queue comes back for the next frames.
+            if (spare_.size() <= queueFrames_ && changes.Pixels.size() <= LargestSparePixels)
                 spare_.push_back(std::move(changes));
-            }
             if (failure.empty()) continue;
         } else {
             // Asked to finish, and every frame is encoded.

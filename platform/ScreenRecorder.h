@@ -62,7 +62,8 @@ public:
     std::uint64_t BytesWritten() const { return encoder_.BytesWritten(); }
 
 private:
-    // The pixels of the rectangles that changed since the last frame, row after row of each.
+    // The pixels of the rectangles that changed since the last frame, row after row of each, at the start of
+    // Pixels (which may be longer).
     struct Changes {
         std::vector<PixelRect> Rects;
         std::vector<std::uint32_t> Pixels;

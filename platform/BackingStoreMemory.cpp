@@ -1,6 +1,7 @@
 #include "BackingStoreMemory.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -29,6 +30,10 @@ void MapIn(std::uintptr_t first, std::uintptr_t last, std::uintptr_t page)
 void BackingStoreWarmUp::Start(QWidget& window)
 {
     Wait();
+    // X11's store (shared memory) and the offscreen one are images from their creation on. Others, Wayland's
+    // among them, make their buffers only at the first paint and would hand out a device without memory.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) return;
     // Asking for the native handle creates the native window, and with it the store.
     window.winId();
     QBackingStore* store = window.backingStore();

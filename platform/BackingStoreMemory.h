@@ -12,7 +12,8 @@ namespace Platform {
 // while the rest of the start-up goes on.
 class BackingStoreWarmUp {
 public:
-    // Creates the window's native window and its store at the window's present size.
+    // Creates the window's native window and its store at the window's present size; on window systems
+    // whose store has no memory before the first paint, does nothing.
     void Start(QWidget& window);
     // Must come before anything paints into the store or replaces it.
     void Wait() { mapping_.Wait(); }

@@ -1,31 +1,54 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, whatever this machine still lacks to build, run and test eclipsetiming.
-# Safe to run again: packages already present are left alone and the package lists are fetched only when needed.
+# Installs, from Debian's archive, whatever this machine still lacks for the given purposes:
+#   run      build the program and run it (all that a teacher's machine needs)
+#   test     run's packages, and those of the tests and benchmarks (including the packaging tests)
+#   package  run's packages, and those of the Debian package
+# Without arguments, everything. Safe to run again: packages already present are left alone and the
+# package lists are fetched only when needed.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev            # Widgets, Gui and the Test module
+  qt6-base-dev            # Widgets and Gui
   libxcb1-dev             # the dialog's frame hints to the X server
   libfontconfig-dev       # the font set-up started early, beside Qt's own start
   libavcodec-dev libavformat-dev libavutil-dev  # key "v": the screen as an H.264 MP4 video
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
+  librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
+)
+package_packages=(
+  dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils  # the real-window tests
-  openbox                 # a real window manager for the real-window tests
+  openbox icewm           # real window managers for the real-window tests (icewm with its task bar)
+  weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
-  librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
-  dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
   desktop-file-utils appstream man-db  # the installation test's validators
+  "${package_packages[@]}"             # the package test makes the package
 )
+
+[ $# -eq 0 ] && set -- run test package
+packages=("${run_packages[@]}")
+for purpose in "$@"; do
+  case $purpose in
+    run) ;;
+    test) packages+=("${test_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown purpose '$purpose' (run, test or package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+# A package named by two purposes is asked for once.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo

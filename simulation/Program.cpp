@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "BackgroundTask.h"
+#include "DisplayChoice.h"
 #include "Eingabe.h"
 #include "FensterGraf.h"
 #include "FontConfiguration.h"
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,15 +28,6 @@ constexpr std::chrono::milliseconds FirstPictureHeldAtMost{250};
 
 }  // namespace
 
-bool HasDisplay()
-{
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
-}
-
 int RunProgram(int argc, char** argv)
 {
     // Answered before the display check, so that --help works in a terminal without one. Before Qt has
@@ -45,9 +36,9 @@ int RunProgram(int argc, char** argv)
     const std::string calledAs = executablePath.empty() && argc > 0 ? argv[0] : executablePath;
     const std::string programName = GraphKernel::DeriveProgramName(calledAs);
     if (const auto status = AnswerCommandLine(argc, argv, programName, stdout, stderr)) return *status;
-    if (!HasDisplay()) {
-        std::fprintf(stderr, "eclipsetiming needs a graphical display: set DISPLAY (an X server, e.g. Xvfb) "
-                             "or QT_QPA_PLATFORM.\n");
+    // Qt would abort, with a core and a page of advice, on a display it cannot open: one line instead.
+    if (const std::string problem = Platform::PrepareDisplay(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
         return 1;
     }
     // Fontconfig reads its configuration while Qt connects to the display.

@@ -3,6 +3,3 @@
 // the framework the simulation's hooks and runs the message loop until the program ends.
 
 int RunProgram(int argc, char** argv);
-
-// True when Qt has a screen to open a window on; otherwise the program explains itself and stops.
-bool HasDisplay();

@@ -136,7 +136,7 @@ TEST(Polyline, ClipsLinesFromAnywhereInTheIntegerRange)
     DrawLine(off, {Far, Far}, {Far, 10});
     EXPECT_EQ(CountPixels(off, Ink), 0);
     DrawLine(off, {10, 10}, {Far, 10});
-    EXPECT_EQ(Mask(off, Ink)[10], std::string(10, '.') + std::string(40, '#'));
+    EXPECT_EQ(Mask(off, Ink)[10], std::string(10, '.').append(40, '#'));
     // Steep and nearly flat lines towards far points agree with the same line drawn without clipping.
     Canvas steep(50, 40, Paper);
     DrawLine(steep, {25, 20}, {25 + 3, 20 - Far});

@@ -11,6 +11,7 @@
 #include "TrueMinima.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,14 @@ struct Answers {
     std::int32_t steps = 90;
 };
 
+// The panel's clock in these tests: 10 ms on at every reading, so that two runs of the same ticks draw the
+// same running figures however fast the machine is.
+std::int64_t ClockReadings = 0;
+std::chrono::steady_clock::time_point SteppingClock()
+{
+    return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(10 * ++ClockReadings);
+}
+
 class TimingRun : public SimulationRun {
 public:
     void SetUp() override
@@ -37,6 +46,14 @@ public:
         TimingMode = false;
         TimingAmplitude = DefaultTimingAmplitude;
         SimulationRun::SetUp();
+        ClockReadings = 0;
+        StatusPanelClock = SteppingClock;
+    }
+
+    void TearDown() override
+    {
+        StatusPanelClock = [] { return std::chrono::steady_clock::now(); };
+        SimulationRun::TearDown();
     }
 
     // The set-up as the input makes it from these answers, with no waiting after a step.
@@ -103,6 +120,7 @@ TEST_F(TimingRun, IsOffAtTheStartAndItsAmplitudeKeysDoNothingThen)
     const std::vector<TColor> plain = Snapshot();
 
     SetUpWith({});
+    ClockReadings = 0;
     for (int i = 0; i < 150; ++i) {
         if (i % 40 == 5) QTest::keyClick(window.get(), '+');
         if (i % 40 == 25) QTest::keyClick(window.get(), '-');

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program asked from a terminal without any display: --help and --version answer on standard
 # output with status 0, an unknown argument gives one line on standard error and status 2. Without a
-# display Qt would abort the program, so these answers show that no window was ever started.
+# display Qt would abort the program, so these answers show that no window was ever started. A display
+# that is named but cannot be opened is said in one line too, with status 1.
 set -euo pipefail
 program=$1
 version=$2
@@ -40,6 +41,27 @@ done
 ask
 [ "$status" -eq 1 ] || fail "without arguments and display: status $status"
 grep -q 'needs a graphical display' "$scratch/err" || fail "without arguments: no word about the display"
+
+# A display named but not there: one line naming it, status 1 (Qt would abort with a core and six lines).
+mkdir -m 0700 "$scratch/runtime"
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+display_missing() {
+  local expected=$1
+  shift
+  status=0
+  (cd "$scratch" && env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$scratch/runtime" "$@" timeout 20 "$program") \
+    >"$scratch/out" 2>"$scratch/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$*: status $status"
+  [ "$(cat "$scratch/err")" = "eclipsetiming: $expected" ] || fail "$*: not the one line 'eclipsetiming: $expected'"
+  [ ! -s "$scratch/out" ] || fail "$* wrote to standard output"
+}
+display_missing "cannot open display :$free" DISPLAY=":$free"
+display_missing "cannot open Wayland display nosuch" WAYLAND_DISPLAY=nosuch
+display_missing "cannot open display :$free, nor Wayland display nosuch" DISPLAY=":$free" WAYLAND_DISPLAY=nosuch
+display_missing "cannot open display :$free" QT_QPA_PLATFORM=xcb DISPLAY=":$free"
+display_missing "cannot open Wayland display nosuch" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nosuch DISPLAY=":$free"
+[ -z "$(ls "$scratch" | grep -v -x -e out -e err -e runtime)" ] || fail "files left behind: $(ls "$scratch")"
 
 # A full disk behind --help is no success.
 status=0

@@ -5,5 +5,5 @@ eclipse_test(help_page_test SOURCES HelpPageTest.cpp QT)
 target_compile_definitions(help_page_test PRIVATE HELP_PAGE_FILE="${CMAKE_SOURCE_DIR}/simulation/eclipsetiming.txt")
 # The same page on a smaller screen.
 add_test(NAME help_page_test_1024x768 COMMAND help_page_test)
-set_tests_properties(help_page_test_1024x768 PROPERTIES TIMEOUT 300
+set_tests_properties(help_page_test_1024x768 PROPERTIES TIMEOUT 300 LABELS offscreen
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-1024x768.json")

@@ -34,6 +34,7 @@ dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 sort >"$work/expected" <<LIST
 ./usr/bin/eclipsetiming
 ./usr/share/applications/$app_id.desktop
+./usr/share/doc/eclipsetiming/copyright
 ./usr/share/eclipsetiming/eclipsetiming.txt
 ./usr/share/icons/hicolor/128x128/apps/$app_id.png
 ./usr/share/icons/hicolor/16x16/apps/$app_id.png

@@ -5,7 +5,8 @@ eclipse_test(window_test SOURCES WindowTest.cpp QT)
 
 add_test(NAME window_smoke_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_smoke.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(window_smoke_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+set_tests_properties(window_smoke_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS xvfb)
 add_test(NAME window_smoke_xvfb_openbox
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_smoke.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(window_smoke_xvfb_openbox PROPERTIES TIMEOUT 120 ENVIRONMENT ECLIPSE_TEST_WM=openbox)
+set_tests_properties(window_smoke_xvfb_openbox PROPERTIES TIMEOUT 120 LABELS xvfb
+  ENVIRONMENT ECLIPSE_TEST_WM=openbox)

@@ -55,6 +55,18 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the component id is not $app_id"
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
 
+# The licence, the same everywhere: its full text beside the sources, and the machine-readable copyright
+# statement in Debian's format that the package carries, which the AppStream data agrees with.
+copyright=$share/doc/eclipsetiming/copyright
+[ -f "$copyright" ] || fail "not installed: share/doc/eclipsetiming/copyright"
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's format"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file does not cover every file"
+[ "$(grep -c '^License: GPL-3.0-or-later$' "$copyright")" -eq 2 ] || fail "the copyright file's licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the AppStream data names no licence"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$source_dir/LICENSE" && grep -q 'Version 3, 29 June 2007' "$source_dir/LICENSE" ||
+  fail "LICENSE does not hold the GPL version 3"
+
 # The manual page: no warning from man, every section a reader looks for, the questions word for word as
 # the program asks them, and the files it writes.
 MANWIDTH=400 man --warnings -l "$manual" >"$prefix/.manual" 2>"$prefix/.man-warnings" || fail "man failed"

@@ -1,15 +1,16 @@
 add_test(NAME program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(program_xvfb PROPERTIES TIMEOUT 180)
+set_tests_properties(program_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
 add_test(NAME program_xvfb_openbox
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(program_xvfb_openbox PROPERTIES TIMEOUT 180 ENVIRONMENT ECLIPSE_TEST_WM=openbox)
+set_tests_properties(program_xvfb_openbox PROPERTIES TIMEOUT 180 LABELS xvfb
+  ENVIRONMENT ECLIPSE_TEST_WM=openbox)
 add_test(NAME slowest_speed_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_slowest_speed.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(slowest_speed_xvfb PROPERTIES TIMEOUT 180)
+set_tests_properties(slowest_speed_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
 eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
 
 # Installed, the program finds its help page in the data directory and runs from any directory.
 add_test(NAME installed_program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh)
-set_tests_properties(installed_program_xvfb PROPERTIES TIMEOUT 180)
+set_tests_properties(installed_program_xvfb PROPERTIES TIMEOUT 180 LABELS "install;xvfb")

@@ -5,4 +5,4 @@ eclipse_test(timing_mode_test SOURCES TimingModeTest.cpp QT)
 
 add_test(NAME timing_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_timing.sh $<TARGET_FILE:eclipsetiming>)
-set_tests_properties(timing_xvfb PROPERTIES TIMEOUT 180)
+set_tests_properties(timing_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)

@@ -12,30 +12,12 @@ xdotool mousemove 800 300
 answer_questions '' '' '' '' ''
 sleep 1
 
-shot() { import -window root "$scratch/.$1.png"; }
-
 # Lit rows of the lower half (512..1023), one screen row number per line.
 lit_rows() {
   convert "$scratch/.$1.png" -crop 1600x512+0+512 +repage -colorspace gray -threshold 5% \
     -filter box -resize '1x512!' -depth 8 txt:- |
     awk -F'[,:]' 'NR > 1 { split($3, v, /[()]/); if (v[2] + 0 > 0) print $2 + 512 }'
 }
-
-# Lit pixels that differ between two screenshots within the rows first..last.
-changed() {
-  local height=$(($4 - $3 + 1))
-  convert "$scratch/.$1.png" -crop "1600x${height}+0+$3" +repage "$scratch/.a.png"
-  convert "$scratch/.$2.png" -crop "1600x${height}+0+$3" +repage "$scratch/.b.png"
-  compare -metric AE "$scratch/.a.png" "$scratch/.b.png" null: 2>&1 | cut -d' ' -f1
-}
-
-# The layout with the fonts the project installs, whose character cell is 18 rows (the in-process panel
-# test prints the cell it measures): legends down to row 565, an empty line, the panel's six lines in
-# rows 583..690, nothing more down to the key lines from row 969.
-cell=18
-panel_top=583
-panel_bottom=$((panel_top + 6 * cell - 1))
-line_rows() { echo "$((panel_top + $1 * cell)) $((panel_top + ($1 + 1) * cell - 1))"; }
 
 xdotool windowfocus "$window"
 shot running1
@@ -45,19 +27,19 @@ mapfile -t rows < <(lit_rows running1)
 outside=$(printf '%s\n' "${rows[@]}" | awk -v t="$panel_top" -v b="$panel_bottom" '$1 >= 566 && $1 < 969 && ($1 < t || $1 > b)' | head -n1)
 [ -z "$outside" ] || fail "lit row $outside between the legends and the key lines lies outside the panel"
 for line in 0 1 2 3 4 5; do
-  read -r top bottom <<<"$(line_rows $line)"
+  read -r top bottom <<<"$(panel_line_rows $line)"
   lit=$(printf '%s\n' "${rows[@]}" | awk -v t="$top" -v b="$bottom" '$1 >= t && $1 <= b' | wc -l)
   [ "$lit" -gt 4 ] || fail "panel line $line (rows $top..$bottom) is empty"
 done
 # The panel's text is white on black.
-white=$(convert "$scratch/.running1.png" -crop "1600x$((6 * cell))+0+$panel_top" +repage \
+white=$(convert "$scratch/.running1.png" -crop "1600x$((6 * panel_cell))+0+$panel_top" +repage \
   -fill black +opaque '#FFFFFF' -fill white -opaque '#FFFFFF' -format '%[fx:mean*w*h]' info:)
 echo "panel rows $panel_top..$panel_bottom: $white white pixels"
 awk -v w="$white" 'BEGIN { exit !(w > 2000) }' || fail "the panel's text is not white"
 
-state_line=($(line_rows 0))
-time_line=($(line_rows 2))
-file_line=($(line_rows 5))
+state_line=($(panel_line_rows 0))
+time_line=($(panel_line_rows 2))
+file_line=($(panel_line_rows 5))
 [ "$(changed running1 running2 "${time_line[@]}")" -gt 0 ] || fail "the time line does not move while running"
 
 # A pause shows at once and the figures stand still.

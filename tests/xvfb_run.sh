@@ -2,17 +2,21 @@
 # chooses itself (so tests running side by side never meet), with no window manager or, when
 # ECLIPSE_TEST_WM names one (openbox), with that window manager; sets DISPLAY, and stops everything and
 # removes the scratch directory on exit.
-# Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel,
-# dialog_window, dialog_seen, answer_questions, expect_exit_zero, fail.
+# Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel, shot,
+# changed, the status panel's rows (panel_top, panel_bottom, panel_line_rows), wait_for_state_line,
+# dialog_window, dialog_seen, wait_for_question, answer_questions, expect_exit_zero, fail, and start_weston
+# with weston_screenshot for a Wayland compositor beside the X server.
 set -euo pipefail
 
 scratch=$(mktemp -d)
 xvfb_pid=
 wm_pid=
+weston_pid=
 program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -21,6 +25,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -s "$scratch/.wm.log" ] && { echo "--- window manager:"; cat "$scratch/.wm.log"; }
+  [ -s "$scratch/.weston.log" ] && { echo "--- weston:"; tail -n 30 "$scratch/.weston.log"; }
   for f in out err; do [ -s "$scratch/.program.$f" ] && { echo "--- program std$f:"; cat "$scratch/.program.$f"; }; done
   exit 1
 }
@@ -56,6 +61,30 @@ if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
   wm_ready || fail "$ECLIPSE_TEST_WM did not start: $(cat "$scratch/.wm.log")"
   echo "window manager: $ECLIPSE_TEST_WM"
 fi
+
+# Starts a Wayland compositor beside the X server: weston without a screen of its own (headless, 1600 x 1024,
+# no keyboard or mouse), with its desktop shell; sets WAYLAND_DISPLAY. --debug lets weston_screenshot work.
+start_weston() {
+  weston --backend=headless-backend.so --use-pixman --width=1600 --height=1024 --idle-time=0 --debug \
+    --socket=eclipse-wayland >"$scratch/.weston.log" 2>&1 &
+  weston_pid=$!
+  export WAYLAND_DISPLAY=eclipse-wayland
+  # Ready once its shell has drawn the panel: a screenshot then succeeds and is not black.
+  for _ in $(seq 100); do
+    weston_screenshot "$scratch/.weston.png" 2>/dev/null &&
+      [ "$(convert "$scratch/.weston.png" -format '%[fx:mean>0.05]' info:)" = 1 ] && return 0
+    sleep 0.1
+  done
+  fail "weston did not start"
+}
+
+# A screenshot of weston's whole output into the file $1.
+weston_screenshot() {
+  local shots="$scratch/.weston-shots"
+  rm -rf "$shots" && mkdir "$shots"
+  (cd "$shots" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 1
+  mv "$shots"/*.png "$1" 2>/dev/null
+}
 
 # Runs the program in the background with the scratch directory as its current directory.
 start_program() {
@@ -96,6 +125,42 @@ screen_pixel() {
   convert "$scratch/.screen.png" -format "%[pixel:p{$1,$2}]" info:
 }
 
+# A screenshot of the whole screen, kept as $scratch/.NAME.png.
+shot() { import -window root "$scratch/.$1.png"; }
+
+# How many pixels differ between the screenshots NAME1 and NAME2 within the rows first..last.
+changed() {
+  local height=$(($4 - $3 + 1))
+  convert "$scratch/.$1.png" -crop "1600x${height}+0+$3" +repage "$scratch/.a.png"
+  convert "$scratch/.$2.png" -crop "1600x${height}+0+$3" +repage "$scratch/.b.png"
+  compare -metric AE "$scratch/.a.png" "$scratch/.b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# The status panel's layout with the fonts the project installs, whose character cell is 18 rows (the
+# in-process panel test prints the cell it measures): legends down to row 565, an empty line, the panel's
+# six lines in rows 583..690, nothing more down to the key lines from row 969.
+panel_cell=18
+panel_top=583
+panel_bottom=$((panel_top + 6 * panel_cell - 1))
+# The first and last row of the panel's line N (0 is the state line, 2 the time line, 5 the file line).
+panel_line_rows() { echo "$((panel_top + $1 * panel_cell)) $((panel_top + ($1 + 1) * panel_cell - 1))"; }
+
+# Waits up to $2 seconds until the panel's state line differs from (with "differs") or equals (with
+# "equals") the one in screenshot $1; fails otherwise.
+wait_for_state_line() {
+  local reference=$1 seconds=$2 want=$3 first last differ deadline
+  read -r first last <<<"$(panel_line_rows 0)"
+  deadline=$(($(date +%s) + seconds))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    shot state
+    differ=$(changed "$reference" state "$first" "$last")
+    [ "$want" = differs ] && [ "$differ" -gt 0 ] && return 0
+    [ "$want" = equals ] && [ "$differ" -eq 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The id of the mapped input dialog, or nothing.
 dialog_window() {
   xdotool search --onlyvisible --name '^(Eingabe|Input)$' 2>/dev/null | head -n1 || true
@@ -120,27 +185,32 @@ dialog_seen() {
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}:$(convert "$scratch/.prompt.png" gray:- | md5sum | cut -c1-16)"
 }
 
+# Waits until a question other than the one fingerprinted $1 (nothing: any) is seen on the screen and has
+# the keyboard focus; sets $dialog to its window and $seen to its fingerprint. $2 names it in a failure.
+wait_for_question() {
+  # A question seen just as it closed cannot take the focus: look again.
+  for _ in 1 2 3; do
+    seen=
+    for _ in $(seq 150); do
+      dialog=$(dialog_window)
+      if [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && [ "$seen" != "$1" ]; then break; fi
+      seen=
+      sleep 0.1
+    done
+    [ -n "$seen" ] || fail "$2 was never seen on the screen"
+    try_focus "$dialog" && return 0
+  done
+  fail "$2 never took the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
+}
+
 # Answers the program's questions as a user would: for each answer, wait until a new question is seen on
 # the screen, give the dialog the focus, type the answer (nothing: accept the proposal) and press Enter.
 # Then waits until no question is left open.
 answer_questions() {
-  local previous= seen= dialog= n=0
+  local n=0 previous=
   for answer in "$@"; do
     n=$((n + 1))
-    # A question seen just as it closed cannot take the focus: look again.
-    for _ in 1 2 3; do
-      seen=
-      for _ in $(seq 150); do
-        dialog=$(dialog_window)
-        if [ -n "$dialog" ] && seen=$(dialog_seen "$dialog") && [ "$seen" != "$previous" ]; then break; fi
-        seen=
-        sleep 0.1
-      done
-      [ -n "$seen" ] || fail "question $n was never seen on the screen"
-      try_focus "$dialog" && break
-      seen=
-    done
-    [ -n "$seen" ] || fail "question $n never took the keyboard focus (focus is on $(xdotool getwindowfocus 2>&1))"
+    wait_for_question "$previous" "question $n"
     [ -n "$answer" ] && xdotool type --delay 40 "$answer"
     xdotool key Return
     previous=$seen

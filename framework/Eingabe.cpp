@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "FontMap.h"
+#include "KeyMap.h"
 #include "WindowFrame.h"
 
 #include <QEvent>
@@ -10,10 +11,12 @@
 #include <QWindow>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int DesignClientWidth = 336;
 constexpr int DesignClientHeight = 167;
+// Room kept free right of the rightmost control where a wide frame leaves the client area narrow.
+constexpr int ControlMargin = 8;
 
 // Every text of the form is bold "MS Sans Serif": 11 pixels high on the form and its controls,
 // 15 on the prompt.
@@ -133,9 +138,10 @@ TEingabeDialog::TEingabeDialog()
     QWidget::setTabOrder(OKBtn, EscBtn);
     OKBtn->setFocus();
 
+    Edit->installEventFilter(this);
+
     // The native window exists from now on, so that its frame is known to the first layout.
-    create();
-    Platform::AskForBorderWithoutButtons(*this);
+    PrepareNativeWindow();
     EingabeDialog = this;
 }
 
@@ -160,8 +166,47 @@ void TEingabeDialog::reject()
     EscBtnClick();
 }
 
+void TEingabeDialog::PrepareNativeWindow()
+{
+    if (prepared_ && testAttribute(Qt::WA_WState_Created)) return;
+    // Asking for the handle makes the native window.
+    winId();
+    prepared_ = true;
+    Platform::AskForBorderWithoutButtons(*this);
+    frame_ = Platform::FrameOfWindow(*this);
+}
+
+void TEingabeDialog::KeepControlsInside()
+{
+    int right = 0;
+    for (const QWidget* control : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Edit),
+                                   static_cast<QWidget*>(OKBtn), static_cast<QWidget*>(EscBtn)})
+        right = std::max(right, control->geometry().right() + 1);
+    const int needed = right + ControlMargin;
+    if (width() < needed) setFixedSize(needed, DesignClientHeight);
+}
+
+void TEingabeDialog::PlaceFrameAt(QPoint topLeft)
+{
+    if (frame_) {
+        setGeometry(QRect(topLeft + QPoint(frame_->left(), frame_->top()), size()));
+    } else {
+        move(topLeft);
+    }
+}
+
+void TEingabeDialog::BringBack()
+{
+    if (!isVisible()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 QSize TEingabeDialog::FrameExtra() const
 {
+    if (frame_) return QSize(frame_->left() + frame_->right(), frame_->top() + frame_->bottom());
     // The frame Qt remembers from the last showing holds while the dialog is hidden between inputs;
     // before the first showing only the window itself can tell (a window manager may add its frame only
     // when it maps the window, and without one there is none).
@@ -192,6 +237,8 @@ void TEingabeDialog::SetOuterWidth(int width)
 
 bool TEingabeDialog::event(QEvent* event)
 {
+    // A new native window has none of what was asked for the last one.
+    if (event->type() == QEvent::WinIdChange) prepared_ = false;
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) Naechster();
     return handled;
@@ -199,6 +246,8 @@ bool TEingabeDialog::event(QEvent* event)
 
 void TEingabeDialog::showEvent(QShowEvent* event)
 {
+    // The native window exists here and is not mapped yet.
+    if (!event->spontaneous()) PrepareNativeWindow();
     QDialog::showEvent(event);
     // Without a window manager X stacks windows in the order they were created, and this dialog's native
     // window is older than the main window's: it would open hidden under it. A platform without windows
@@ -206,10 +255,20 @@ void TEingabeDialog::showEvent(QShowEvent* event)
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
+void TEingabeDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (Platform::IsEndKey(*event)) EscBtnClick();
+    QDialog::keyPressEvent(event);
+}
+
 bool TEingabeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // OKBtn shows no hint of its own, nor the dialog's.
     if (watched == OKBtn && event->type() == QEvent::ToolTip) return true;
+    // The edit field would take Ctrl+C for copying before the dialog sees it.
+    if (watched == Edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        Platform::IsEndKey(*static_cast<QKeyEvent*>(event)))
+        EscBtnClick();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -109,10 +109,11 @@ void TGrundfenster::OnCreate()
 
 void TGrundfenster::ShowOnScreen()
 {
-    // Without a window manager neither the maximised state nor activation happens by itself.
+    // Full screen rather than maximised: window managers then put panels and task bars behind the window.
+    // Without a window manager neither the full-screen state nor activation happens by itself.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowState(windowState() | Qt::WindowFullScreen);
     show();
     setGeometry(screen);
     raise();

@@ -54,7 +54,7 @@ public:
     TGrundfenster();
     ~TGrundfenster() override;
 
-    // Borderless over the whole screen, maximised, and made the active window.
+    // Borderless over the whole screen, in front of panels (full-screen state), and made the active window.
     void ShowOnScreen();
     // Hands the surface's changed rectangles to the window system for repainting.
     void ShowChanges();

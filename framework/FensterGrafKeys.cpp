@@ -42,7 +42,7 @@ int CodeOfVirtualKey(int virtualKey, unsigned shiftState)
 
 void OnKeyDown(int virtualKey, unsigned shiftState)
 {
-    if (shiftState == CtrlKey && virtualKey == 67) Platform::EndProgram();
+    if (Platform::IsEndKey(virtualKey, shiftState)) Platform::EndProgram();
     const int code = CodeOfVirtualKey(virtualKey, shiftState);
     if (code != 0) Enqueue(static_cast<char>(code));
 }

@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "Eingabe.h"
 #include "FensterGraf.h"
+#include "WindowFrame.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace GraphKernel {
@@ -75,6 +77,8 @@ void InputString(const std::string& prompt, std::string& text)
     if (dialog.isVisible())
         throw std::logic_error("The input dialog is already open: a second question cannot be asked now.");
 
+    // The native window and the frame the window manager gives it, known before the layout needs them.
+    dialog.PrepareNativeWindow();
     // 1. The hint; an empty one shows none.
     dialog.setToolTip(Platform::FromWindows1252(DialogHint));
     // 2.
@@ -125,15 +129,25 @@ void InputString(const std::string& prompt, std::string& text)
                                WidgetExtent(labelWidth), dialog.Label1->height());
     // 11.
     dialog.Edit->setText(defaultText);
-    // 12. Centred over the main window's client area; the height never changes.
-    const std::int64_t left = area.x() + (std::int64_t{area.width()} - width) / 2;
+    dialog.KeepControlsInside();
+    // 12. The whole frame centred over the main window's client area; the height never changes.
+    const std::int64_t left = area.x() + (std::int64_t{area.width()} - dialog.OuterWidth()) / 2;
     const std::int64_t top = area.y() + (std::int64_t{area.height()} - dialog.OuterHeight()) / 2;
-    dialog.move(WidgetPosition(left), WidgetPosition(top));
+    dialog.PlaceFrameAt(QPoint(WidgetPosition(left), WidgetPosition(top)));
     // 13.
     dialog.setWindowTitle(GermanCaptions ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
     // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
     {
         FensterGraf::TModalTicks ticks;
+        // A window manager may let the dialog be minimised or hidden behind the main window, which it
+        // blocks: whoever then presses a key or clicks there gets the question back, and Ctrl+C still ends.
+        std::optional<Platform::BlockedInputWatch> watch;
+        if (FensterGraf::Grundfenster != nullptr) {
+            watch.emplace(*FensterGraf::Grundfenster, [&dialog](Platform::BlockedInputWatch::Input input) {
+                if (input == Platform::BlockedInputWatch::Input::EndKey) dialog.EscBtnClick();
+                dialog.BringBack();
+            });
+        }
         HeldPictureRelease release;
         dialog.installEventFilter(&release);
         dialog.exec();

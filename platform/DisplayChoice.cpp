@@ -102,13 +102,29 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const Display
     return {"", XProblem(environment.XDisplay) + ", nor Wayland display " + environment.WaylandDisplay};
 }
 
+namespace {
+
+// The connection that showed the X server answers, kept until Qt has its own: a server whose last client
+// leaves resets itself and refuses connections meanwhile (a bare Xvfb does), and Qt would meet that.
+xcb_connection_t* heldConnection = nullptr;
+
+xcb_connection_t* OpenXDisplay(const std::string& displayName)
+{
+    if (displayName.empty()) return nullptr;
+    xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) return connection;
+    xcb_disconnect(connection);
+    return nullptr;
+}
+
+}  // namespace
+
 bool CanOpenXDisplay(const std::string& displayName)
 {
-    if (displayName.empty()) return false;
-    xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_connection_t* connection = OpenXDisplay(displayName);
+    if (connection == nullptr) return false;
     xcb_disconnect(connection);
-    return opened;
+    return true;
 }
 
 bool CanOpenWaylandSocket(const std::string& socketPath)
@@ -126,9 +142,19 @@ bool CanOpenWaylandSocket(const std::string& socketPath)
 
 std::string PrepareDisplay()
 {
-    const DisplayChoice choice = ChooseDisplay(CurrentDisplayEnvironment(), CanOpenXDisplay, CanOpenWaylandSocket);
+    const auto openAndHold = [](const std::string& displayName) {
+        if (heldConnection == nullptr) heldConnection = OpenXDisplay(displayName);
+        return heldConnection != nullptr;
+    };
+    const DisplayChoice choice = ChooseDisplay(CurrentDisplayEnvironment(), openAndHold, CanOpenWaylandSocket);
     if (!choice.QtPlatform.empty()) setenv("QT_QPA_PLATFORM", choice.QtPlatform.c_str(), 1);
     return choice.Problem;
+}
+
+void ReleaseDisplayCheck()
+{
+    if (heldConnection != nullptr) xcb_disconnect(heldConnection);
+    heldConnection = nullptr;
 }
 
 }  // namespace Platform

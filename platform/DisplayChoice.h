@@ -43,7 +43,9 @@ bool CanOpenXDisplay(const std::string& displayName);
 bool CanOpenWaylandSocket(const std::string& socketPath);
 
 // Decides for the running program and hands the choice to Qt (before its application object exists).
-// Returns the problem, empty when a display can be opened.
+// Returns the problem, empty when a display can be opened. The X connection that showed a display opens is
+// held until ReleaseDisplayCheck, which comes once Qt has connected.
 std::string PrepareDisplay();
+void ReleaseDisplayCheck();
 
 }  // namespace Platform

@@ -37,6 +37,11 @@ unsigned ModifiersOf(const QKeyEvent& event)
     return result;
 }
 
+bool IsEndKey(const QKeyEvent& event)
+{
+    return IsEndKey(VirtualKeyOf(event.key()), ModifiersOf(event));
+}
+
 std::optional<unsigned char> TypedCharacter(const QKeyEvent& event)
 {
     const int key = event.key();

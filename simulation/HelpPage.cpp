@@ -14,11 +14,13 @@ using namespace GraphKernel;
 
 namespace {
 
-// The dialog's height with its frame, and room for a frame not known yet.
+// The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
+// for a frame not known.
 std::int32_t DialogHeightToKeepFree()
 {
-    const Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
+    Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
     if (dialog == nullptr) return 0;
+    dialog->PrepareNativeWindow();
     return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
 }
 

@@ -45,6 +45,7 @@ int RunProgram(int argc, char** argv)
     Platform::BackgroundTask fonts;
     fonts.Start(Platform::ReadFontConfiguration);
     QApplication application(argc, argv);
+    Platform::ReleaseDisplayCheck();
     // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());

@@ -5,7 +5,7 @@
 #             program runs on X, its first question is seen there, five answers start the animation, and
 #             Ctrl+C ends it with status 0.
 #   native:   QT_QPA_PLATFORM=wayland and no X server: the program runs on Wayland without a crash, its
-#             window is shown across weston's output, and SIGTERM ends it cleanly.
+#             window covers weston's output, panel included, and SIGTERM ends it cleanly.
 # Usage: wayland_session.sh PROGRAM MODE
 program=$1
 mode=$2
@@ -44,12 +44,12 @@ native)
   unset DISPLAY
   export QT_QPA_PLATFORM=wayland
   start_program "$program"
-  # The window is shown, in its white, across the output.
+  # The window covers the whole output, the shell's panel at the top included, in the window's white.
   covered=
   for _ in $(seq 150); do
     kill -0 "$program_pid" 2>/dev/null || break
     if weston_screenshot "$scratch/.wayland.png"; then
-      covered=$(convert "$scratch/.wayland.png" -crop 1600x40+0+100 -format '%[fx:minima.r>0.99 && minima.g>0.99 && minima.b>0.99]' info:)
+      covered=$(convert "$scratch/.wayland.png" -crop 1600x40+0+0 -format '%[fx:minima.r>0.99 && minima.g>0.99 && minima.b>0.99]' info:)
       [ "$covered" = 1 ] && break
     fi
     sleep 0.1
@@ -57,7 +57,7 @@ native)
   still_running
   if [ "$covered" != 1 ]; then
     cp "$scratch/.wayland.png" "/tmp/eclipsetiming-wayland-$$.png" 2>/dev/null || true
-    fail "the program's window is not shown across the output (/tmp/eclipsetiming-wayland-$$.png)"
+    fail "the program's window does not cover weston's panel (/tmp/eclipsetiming-wayland-$$.png)"
   fi
   # Alive a while later, and ended by SIGTERM without a crash.
   sleep 2
@@ -69,7 +69,7 @@ native)
   program_pid=
   # 143: ended by the signal itself, as the default action does; anything else is a crash or an error.
   [ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "SIGTERM ended the program with status $status"
-  echo "on Wayland: the window was shown, SIGTERM ended the program with status $status"
+  echo "on Wayland: the window covered the output, SIGTERM ended the program with status $status"
   ;;
 *)
   fail "unknown mode $mode"

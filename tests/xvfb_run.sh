@@ -1,6 +1,6 @@
 # Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 on a display number Xvfb
 # chooses itself (so tests running side by side never meet), with no window manager or, when
-# ECLIPSE_TEST_WM names one (openbox), with that window manager; sets DISPLAY, and stops everything and
+# ECLIPSE_TEST_WM names one (openbox, icewm), with that window manager; sets DISPLAY, and stops everything and
 # removes the scratch directory on exit.
 # Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel, shot,
 # changed, the status panel's rows (panel_top, panel_bottom, panel_line_rows), wait_for_state_line,
@@ -46,6 +46,13 @@ export XDG_RUNTIME_DIR="$scratch/.runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
+  # icewm reads its settings from a directory of the test's own, with the files of the directory that
+  # ECLIPSE_TEST_ICEWM_CONFIG may name.
+  if [ "$ECLIPSE_TEST_WM" = icewm ]; then
+    export ICEWM_PRIVCFG="$scratch/.icewm"
+    mkdir "$ICEWM_PRIVCFG"
+    [ -n "${ECLIPSE_TEST_ICEWM_CONFIG:-}" ] && cp "$ECLIPSE_TEST_ICEWM_CONFIG"/* "$ICEWM_PRIVCFG/"
+  fi
   "$ECLIPSE_TEST_WM" >"$scratch/.wm.log" 2>&1 &
   wm_pid=$!
   # A window manager is at work once it has announced itself on the root window and published the work

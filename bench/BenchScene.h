@@ -73,13 +73,7 @@ inline void SetUpDefaultScene()
 {
     using namespace Simulation;
     SetDefaults();
-    RadiusRatio = 0.5;
-    Star1Radius = 0.25;
-    MassRatio = 1;
-    FluxRatio = 10;
-    EclipseParameter = 0;
-    StepsPerPeriod = 90;
-    TimeStep = 1.0 / 90;
+    TakeAnswers({0.5, 1, 10, 0, 90});
     SetUpScene();
     FensterGraf::Initialized = true;
     Paused = false;

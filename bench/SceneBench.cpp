@@ -7,6 +7,7 @@
 #include "SceneDrawing.h"
 #include "Simulation.h"
 #include "WorldCoords.h"
+#include "model/TimeBase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,14 +42,6 @@ std::vector<StarPair> Sweep(double first, double last)
     return pairs;
 }
 
-void SetDefaultStars()
-{
-    RadiusRatio = 0.5;
-    FluxRatio = 10;
-    Star1Radius = 0.25;
-    SetUpPhotometry();
-}
-
 // The least an exact overlap needs: the distance, and the angle at each centre.
 [[gnu::noinline]] double BareOverlapKernel(const Mathe::TVector3& a, const Mathe::TVector3& b)
 {
@@ -78,7 +71,7 @@ std::vector<StarPair> SweepFor(const benchmark::State& state)
 
 void BM_SystemBrightness(benchmark::State& state)
 {
-    SetDefaultStars();
+    DefaultScene::SetUp();
     RunSweep(state, SweepFor(state), [](const Mathe::TVector3& a, const Mathe::TVector3& b) {
         return SystemBrightness(a, b);
     });
@@ -102,13 +95,12 @@ void BM_DrawFrame(benchmark::State& state)
     WorldCoords::Startup();
     DefaultScene::SetUp();
 
-    constexpr double timeStep = 1.0 / 90;
     for (auto _ : state) {
-        TotalTime += timeStep;
-        Phase += timeStep;
-        if (Phase > 2) Phase -= 2;
-        StarAngle += 2 * Pi * timeStep;
-        PlanetAngle += 0.02 * Pi * timeStep;
+        ++StepCount;
+        TotalTime = Model::TimeAtStep(StepCount, StepsPerPeriod);
+        Phase = Model::PhaseAtStep(StepCount, StepsPerPeriod);
+        StarAngle = Model::StarAngleAtStep(StepCount, StepsPerPeriod);
+        PlanetAngle = Model::PlanetAngleAtStep(StepCount, StepsPerPeriod);
         DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
     }
     GraphKernel::DrawingCanvas = nullptr;

@@ -3,17 +3,17 @@
 // which every primary eclipse is timed, plotted and reported in the panel.
 #include "Animation.h"
 #include "BenchScene.h"
-#include "EclipseTimer.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
-#include "LightTravelTime.h"
-#include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "SetUp.h"
 #include "Simulation.h"
-#include "TimeBase.h"
 #include "TimingMode.h"
+#include "model/EclipseTimer.h"
+#include "model/LightTravelTime.h"
+#include "model/OrbitGeometry.h"
+#include "model/TimeBase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,8 +87,10 @@ BENCHMARK(BM_TimingCostPerStep)->Iterations(15)->Unit(benchmark::kMillisecond);
 // light computed again, and the sample handed to the eclipse finder, over 100 periods.
 void BM_TimerArithmeticPerStep(benchmark::State& state)
 {
-    using namespace Simulation;
+    using namespace Model;
     SetUpDefaultScene(false);
+    const StarPair pair = Simulation::CurrentStarPair();
+    const Orbit orbit{Simulation::MassRatio, Simulation::InclinationAngle, Simulation::ViewMatrix};
     PrimaryEclipseFinder finder;
     std::int64_t step = 0;
     std::int64_t timed = 0;
@@ -96,10 +98,11 @@ void BM_TimerArithmeticPerStep(benchmark::State& state)
         step = step % (100 * 90) + 1;
         const double t = TimeAtStep(step, 90);
         const double planet = PlanetAngleAtStep(step, 90);
-        const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, InclinationAngle));
-        const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, star, planet);
-        const double light = SystemBrightness(bodies.Star1, bodies.Star2);
-        if (finder.AddSample(t, light, bodies.Star1.Y > bodies.Star2.Y, TotalFlux)) ++timed;
+        const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, orbit.Inclination));
+        const BodyPositions bodies = PlaceBodies(orbit, star, planet);
+        const PairOnSky sky = SeenOnSky(bodies.Star1, bodies.Star2);
+        const double light = PairBrightness(pair, sky.Distance, sky.Star1Behind);
+        if (finder.AddSample(t, light, sky.Star1Behind, pair.TotalFlux)) ++timed;
         benchmark::DoNotOptimize(timed);
     }
 }

@@ -8,15 +8,14 @@
 #include "ImageSave.h"
 #include "LegendLines.h"
 #include "SceneDrawing.h"
+#include "SetUp.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
-#include "TimeBase.h"
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
-
-#include <cmath>
-#include <limits>
+#include "model/LightTravelTime.h"
+#include "model/TimeBase.h"
 
 namespace Simulation {
 
@@ -49,9 +48,8 @@ void SaveUpperHalf(NameOf nameOf, bool filmFrame)
 
 void UpdateInclination()
 {
-    InclinationAngle = std::atan(EclipseParameter * 0.5 / 1);
+    TiltOrbit();
     WriteLegendLine(MaxX() - 100, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
-    Mathe::RotationX(ViewMatrix, InclinationAngle);
 }
 
 void ClearPlots()
@@ -94,12 +92,12 @@ void ActOnKey(std::int32_t key)
         break;
     case KeyTiltUp:
         --TiltSteps;
-        EclipseParameter = EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
+        EclipseParameter = Model::EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
         UpdateInclination();
         break;
     case KeyTiltDown:
         ++TiltSteps;
-        EclipseParameter = EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
+        EclipseParameter = Model::EclipseParameterAfter(AnsweredEclipseParameter, TiltSteps);
         UpdateInclination();
         break;
     case KeyNewInput:
@@ -190,11 +188,11 @@ void AdvanceTime()
     RepairLegendLines(DrawnDisks);
     RepairStatusPanel(DrawnDisks);
     ++StepCount;
-    Phase = PhaseAtStep(StepCount, StepsPerPeriod);
-    TotalTime = TimeAtStep(StepCount, StepsPerPeriod);
-    StarAngle = StarAngleAtStep(StepCount, StepsPerPeriod);
-    PlanetAngle = PlanetAngleAtStep(StepCount, StepsPerPeriod);
-    if (TimingMode) StarAngle = ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
+    Phase = Model::PhaseAtStep(StepCount, StepsPerPeriod);
+    TotalTime = Model::TimeAtStep(StepCount, StepsPerPeriod);
+    StarAngle = Model::StarAngleAtStep(StepCount, StepsPerPeriod);
+    PlanetAngle = Model::PlanetAngleAtStep(StepCount, StepsPerPeriod);
+    if (TimingMode) StarAngle = Model::ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
     // The panel before the frame: a disk that crosses it is painted over its text rather than cut out.
     RefreshStatusPanel(StatusPanelClock());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);

@@ -1,9 +1,11 @@
 #include "CurveExport.h"
 
-#include "CurveSample.h"
 #include "FileWriting.h"
+#include "Photometry.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "model/CurveSample.h"
+#include "model/TimeBase.h"
 
 #include <charconv>
 #include <ostream>
@@ -123,7 +125,7 @@ private:
     char* const end_ = text_ + sizeof text_ - 1;
 };
 
-void AppendRow(std::string& buffer, const CurveSample& sample)
+void AppendRow(std::string& buffer, const Model::CurveSample& sample)
 {
     RowText row;
     row.Integer(sample.Step);
@@ -153,7 +155,7 @@ std::string Comments(const CurveRowPlan& plan)
     text += ": the light curve and the planet's influence on the period\n";
     AppendAnswers(text);
     text += "# rows: ";
-    AppendInteger(text, CurvePeriods);
+    AppendInteger(text, Model::PlanetLapPeriods);
     text += " periods from the set-up's starting position\n";
     if (plan.Stride > 1) {
         text += "# thinned evenly: one step in ";
@@ -181,7 +183,7 @@ std::string Comments(const CurveRowPlan& plan)
 CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
 {
     CurveRowPlan plan;
-    plan.Steps = CurvePeriods * stepsPerPeriod;
+    plan.Steps = Model::PlanetLapPeriods * stepsPerPeriod;
     plan.Stride = (plan.Steps + maxRows - 1) / maxRows;
     if (plan.Stride < 1) plan.Stride = 1;
     plan.Rows = (plan.Steps + plan.Stride - 1) / plan.Stride;
@@ -196,9 +198,12 @@ void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
     std::string buffer;
     buffer.reserve(FlushBytes + 1024);
     const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
+    // The set-up and the tilt as they are now, for every row.
+    const Model::StarPair pair = CurrentStarPair();
+    const Model::Orbit orbit{MassRatio, InclinationAngle, ViewMatrix};
     buffer += Comments(plan);
     for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
-        AppendRow(buffer, CurveSampleAtStep(step));
+        AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step));
         if (buffer.size() >= FlushBytes && !take(buffer)) return;
     }
     take(buffer);

@@ -48,8 +48,8 @@ std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName&
 
 // ---- The curves --------------------------------------------------------------------------------------
 
-// The period plot spans 100 periods; a file holds at most MaxCurveRows rows.
-constexpr std::int64_t CurvePeriods = 100;
+// A file holds at most MaxCurveRows rows, over one lap of the planet (Model::PlanetLapPeriods periods), the
+// span of the period plot.
 constexpr std::int64_t MaxCurveRows = 1'000'000;
 
 // Which steps a file holds: steps 0, Stride, 2 Stride, ... below Steps, Rows of them. Stride is the smallest
@@ -66,7 +66,7 @@ extern const char* const CurveHeader;
 
 // Writes the whole file's content for the set-up and the eclipse parameter as they are now (the module
 // state of Simulation.h; StepsPerPeriod >= 1). Touches no file and nothing on the screen; the numbers
-// come from CurveSampleAtStep. The stream's failure state tells whether everything was written.
+// come from Model::CurveSampleAtStep. The stream's failure state tells whether everything was written.
 void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
 
 // prefix + "D" + two digits + ".csv", the plain number from 100 on.

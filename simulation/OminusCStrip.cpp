@@ -3,6 +3,7 @@
 #include "GraphKernel.h"
 #include "StatusPanel.h"
 #include "WorldCoords.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
 
@@ -12,8 +13,8 @@ using namespace GraphKernel;
 
 namespace {
 
-// Periods across the strip, as for the period plot.
-constexpr double PeriodsAcross = 100;
+// Periods across the strip: one lap of the planet, as for the period plot.
+constexpr double PeriodsAcross = Model::PlanetLapPeriods;
 
 // The strip's mapping for the span of one drawing; the scene's mapping is put back afterwards, so that the
 // plots of the next frame find the world window and the pen as the last frame left them.

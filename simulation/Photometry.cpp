@@ -1,103 +1,31 @@
 #include "Photometry.h"
 
-#include "Rounding.h"
 #include "Simulation.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "model/OrbitGeometry.h"
 
 namespace Simulation {
 
-namespace {
-
-// The angle of the point (m, h) with h >= 0, from 0 to pi, as atan2(h, m) gives it. An arctangent of a
-// ratio within [-1, 1] costs about half of what the library's atan2 does here, and this is the inner loop
-// of every frame's photometry.
-double HalfAngle(double h, double m)
-{
-    if (m > h) return std::atan(h / m);
-    if (-m > h) return Pi + std::atan(h / m);
-    if (h > 0) return Pi / 2 - std::atan(m / h);
-    return Pi / 2;  // m = h = 0: only a disk of no size gets here, and its segment is 0 whatever the angle
-}
-
-}  // namespace
-
-double DiskOverlapArea(double d, double r1, double r2)
-{
-    const double sum = r1 + r2;
-    const double difference = std::fabs(r1 - r2);
-    const double smaller = std::min(r1, r2);
-    const double smallerArea = Pi * smaller * smaller;
-
-    // Apart or touching from outside; a NaN distance lands here too.
-    if (!(d < sum)) return 0;
-    // One disk wholly inside the other, touching from inside included.
-    if (d <= difference) return smallerArea;
-
-    // Lens. Both branch tests above make every factor of Heron's product positive.
-    const double perTwiceD = 0.5 / d;
-    const double h = std::sqrt((sum - d) * (sum + d) * (d - difference) * (d + difference)) * perTwiceD;
-    // r1^2 - r2^2 as a product: nearly equal radii then lose no digits to the subtraction.
-    const double squaresApart = (r1 - r2) * (r1 + r2);
-    const double m1 = (d * d + squaresApart) * perTwiceD;
-    const double m2 = (d * d - squaresApart) * perTwiceD;
-    // The two-argument angle is a right angle where the chord passes through a centre (m = 0) and runs on
-    // towards pi where the centre lies beyond the chord, so that the larger segment is counted there.
-    const double segment1 = r1 * r1 * HalfAngle(h, m1) - m1 * h;
-    const double segment2 = r2 * r2 * HalfAngle(h, m2) - m2 * h;
-    // Rounding must not let the lens outgrow the smaller disk or go below nothing.
-    return std::clamp(segment1 + segment2, 0.0, smallerArea);
-}
-
 void SetUpPhotometry()
 {
-    Star1Area = Pi * Star1Radius * Star1Radius;
-    Star1Flux = Star1Area;
-    Star2Area = 0.7853981633974483;
-    Star2Flux = Star1Flux / FluxRatio;
-    Star2Surface = Star2Flux / Star2Area;
-    TotalFlux = Star1Flux + Star2Flux;
-    Star2Level = BrightnessLevel(Star2Surface);
+    const Model::StarPair pair = Model::MakeStarPair(Star1Radius, FluxRatio);
+    Star1Area = pair.Star1Area;
+    Star1Flux = pair.Star1Flux;
+    Star2Area = Model::Star2Area;
+    Star2Flux = pair.Star2Flux;
+    Star2Surface = pair.Star2Surface;
+    TotalFlux = pair.TotalFlux;
+    Star2Level = Model::BrightnessLevel(Star2Surface);
+}
+
+Model::StarPair CurrentStarPair()
+{
+    return {Star1Radius, Star1Area, Star1Flux, Star2Flux, Star2Surface, TotalFlux};
 }
 
 double SystemBrightness(Mathe::TVector3 star1, Mathe::TVector3 star2)
 {
-    const double dx = star1.X - star2.X;
-    const double dz = star1.Z - star2.Z;
-    const double d = std::sqrt(dx * dx + dz * dz);
-    const double r1 = std::fabs(Star1Radius);
-    const bool star1Behind = star1.Y > star2.Y;
-
-    // Apart, or touching from outside. A distance too large to hold (infinite) is apart as well.
-    if (!(r1 + Star2Radius > d)) return TotalFlux;
-
-    // The smaller disk wholly within the larger one, touching from inside included.
-    if (!(std::fabs(Star2Radius - r1) < d)) {
-        if (r1 <= Star2Radius) {
-            if (star1Behind) return Star2Flux;
-            return ((Star2Area - Star1Area) * Star2Flux) / Star2Area + Star1Flux;
-        }
-        // A larger star 1 in front hides star 2 completely; behind, star 2 covers its own area of it. The
-        // share of star 1 left is formed first: the area times the flux would overflow for a star 1 whose
-        // area is near the largest a double holds.
-        if (star1Behind) return (1 - Star2Area / Star1Area) * Star1Flux + Star2Flux;
-        return Star1Flux;
-    }
-
-    const double lens = DiskOverlapArea(d, r1, Star2Radius);
-    if (star1Behind) return (1 - lens / Star1Area) * Star1Flux + Star2Flux;
-    return (1 - lens / Star2Area) * Star2Flux + Star1Flux;
-}
-
-std::int32_t BrightnessLevel(double x)
-{
-    // A surface without light has no logarithm: it gets the darkest level there is.
-    if (!(x > 0)) return std::numeric_limits<std::int32_t>::min();
-    if (std::isinf(x)) return std::numeric_limits<std::int32_t>::max();
-    // Every finite positive x keeps 25 ln x within about +-18400, well inside the integer range.
-    return static_cast<std::int32_t>(Rounding::RoundHalfEven(25 * std::log(x) + 255));
+    const Model::PairOnSky sky = Model::SeenOnSky(star1, star2);
+    return Model::PairBrightness(CurrentStarPair(), sky.Distance, sky.Star1Behind);
 }
 
 }  // namespace Simulation

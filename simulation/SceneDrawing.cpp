@@ -1,11 +1,11 @@
 #include "SceneDrawing.h"
 
 #include "GraphKernel.h"
-#include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "Simulation.h"
-#include "TimeBase.h"
 #include "WorldCoords.h"
+#include "model/OrbitGeometry.h"
+#include "model/TimeBase.h"
 
 #include <array>
 #include <cmath>
@@ -85,11 +85,12 @@ void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry
 void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
 {
     // 1. Positions; the two stars stay on opposite sides of the centre of mass.
-    const BodyPositions bodies = PlaceBodies(matrix, MassRatio, starAngle, planetAngle);
+    const Model::BodyPositions bodies =
+        Model::PlaceBodies({MassRatio, InclinationAngle, matrix}, starAngle, planetAngle);
     const Mathe::TVector3& star1 = bodies.Star1;
     const Mathe::TVector3& star2 = bodies.Star2;
     const Mathe::TVector3& planet = bodies.Planet;
-    PlanetInfluence = PlanetInfluenceAt(planetAngle, InclinationAngle);
+    PlanetInfluence = Model::PlanetInfluenceAt(planetAngle, InclinationAngle);
 
     const std::array<Mathe::TVector3, 3> position{star1, star2, planet};
     const std::array<BodyLook, 3> look{{{Star1PixelRadius, Star1Colour, 255},
@@ -120,7 +121,7 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
     // 7. Brightness of the star pair.
     const double brightness = SystemBrightness(star1, star2);
     FrameBrightness = brightness;
-    FrameStar1Behind = star1.Y > star2.Y;
+    FrameStar1Behind = Model::SeenOnSky(star1, star2).Star1Behind;
 
     // 8. and 9. Brightness plot: a wrapped phase, or the first frame, starts a new stretch of the curve.
     SetPlotWindow();
@@ -133,13 +134,13 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
 
     // 10. Period plot: one lap of the planet, 100 periods of the star pair, across the strip. After each lap
     // the curve starts again at the left edge, its old trace kept, without a line across the strip.
-    const double lapBefore = TimeIntoPlanetLap(PrevTotalTime);
-    const double lapNow = TimeIntoPlanetLap(TotalTime);
+    const double lapBefore = Model::TimeIntoPlanetLap(PrevTotalTime);
+    const double lapNow = Model::TimeIntoPlanetLap(TotalTime);
     if (lapNow >= lapBefore) {
-        DrawLine(WorldToScreenX(lapBefore * 2 / PlanetLapPeriods),
-                 WorldToScreenY(PeriodPlotLevel(PrevInfluence) * TotalFlux),
-                 WorldToScreenX(lapNow * 2 / PlanetLapPeriods),
-                 WorldToScreenY(PeriodPlotLevel(PlanetInfluence) * TotalFlux), LightRed);
+        DrawLine(WorldToScreenX(lapBefore * 2 / Model::PlanetLapPeriods),
+                 WorldToScreenY(Model::PeriodPlotLevel(PrevInfluence) * TotalFlux),
+                 WorldToScreenX(lapNow * 2 / Model::PlanetLapPeriods),
+                 WorldToScreenY(Model::PeriodPlotLevel(PlanetInfluence) * TotalFlux), LightRed);
     }
 
     // 11. Remember.

@@ -12,10 +12,12 @@
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
+#include "model/AnswerRanges.h"
+#include "model/OrbitGeometry.h"
+#include "model/Photometry.h"
 
-#include <cmath>
 #include <fstream>
-#include <limits>
+#include <numbers>
 
 namespace Simulation {
 
@@ -27,8 +29,8 @@ namespace {
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
-template <typename Value, typename Read>
-void Ask(Read read, const std::string& prompt, std::string& text, Value& value, bool (*acceptable)(Value))
+template <typename Value, typename Read, typename Acceptable>
+void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Acceptable acceptable)
 {
     for (;;) {
         read(prompt, text, value);
@@ -40,15 +42,14 @@ void Ask(Read read, const std::string& prompt, std::string& text, Value& value, 
 
 void AskParameters()
 {
-    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, RadiusRatio, AcceptableRadiusRatio);
-    Star1Radius = 0.5 * RadiusRatio;
-    Ask(ReadReal, MassRatioPrompt, MassRatioText, MassRatio, AcceptableRatio);
-    Ask(ReadReal, FluxRatioPrompt, FluxRatioText, FluxRatio, AcceptableFluxRatio);
-    Ask(ReadReal, ParameterPrompt, ParameterText, EclipseParameter, AcceptableEclipseParameter);
-    AnsweredEclipseParameter = EclipseParameter;
-    TiltSteps = 0;
-    Ask(ReadInteger, StepsPrompt, StepsText, StepsPerPeriod, AcceptableStepsPerPeriod);
-    TimeStep = 1.0 / StepsPerPeriod;
+    Answers answers;
+    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, answers.RadiusRatio, Model::AcceptableRadiusRatio);
+    Ask(ReadReal, MassRatioPrompt, MassRatioText, answers.MassRatio, Model::AcceptableRatio);
+    Ask(ReadReal, FluxRatioPrompt, FluxRatioText, answers.FluxRatio,
+        [&answers](double fluxRatio) { return Model::AcceptableFluxRatio(answers.RadiusRatio, fluxRatio); });
+    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter, Model::AcceptableEclipseParameter);
+    Ask(ReadInteger, StepsPrompt, StepsText, answers.StepsPerPeriod, Model::AcceptableStepsPerPeriod);
+    TakeAnswers(answers);
 }
 
 void WriteLegends()
@@ -69,40 +70,25 @@ void WriteLegends()
     WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
 }
 
-// A positive amount of light, or of area, that a double holds with full precision.
-bool UsableQuantity(double value)
-{
-    return std::isfinite(value) && value >= std::numeric_limits<double>::min();
-}
-
 }  // namespace
 
-bool AcceptableRatio(double value)
+void TakeAnswers(const Answers& answers)
 {
-    return std::isfinite(value) && value > 0;
+    RadiusRatio = answers.RadiusRatio;
+    Star1Radius = Model::Star1RadiusFor(RadiusRatio);
+    MassRatio = answers.MassRatio;
+    FluxRatio = answers.FluxRatio;
+    EclipseParameter = answers.EclipseParameter;
+    AnsweredEclipseParameter = EclipseParameter;
+    TiltSteps = 0;
+    StepsPerPeriod = answers.StepsPerPeriod;
+    TimeStep = 1.0 / StepsPerPeriod;
 }
 
-bool AcceptableRadiusRatio(double value)
+void TiltOrbit()
 {
-    const double radius = 0.5 * value;
-    return AcceptableRatio(value) && UsableQuantity(Pi * radius * radius);
-}
-
-bool AcceptableFluxRatio(double value)
-{
-    const double star1Flux = Pi * Star1Radius * Star1Radius;
-    const double star2Flux = star1Flux / value;
-    return AcceptableRatio(value) && UsableQuantity(star2Flux) && UsableQuantity(star1Flux + star2Flux);
-}
-
-bool AcceptableEclipseParameter(double value)
-{
-    return std::isfinite(value);
-}
-
-bool AcceptableStepsPerPeriod(std::int32_t value)
-{
-    return value >= 1;
+    InclinationAngle = Model::InclinationFor(EclipseParameter);
+    Mathe::RotationX(ViewMatrix, InclinationAngle);
 }
 
 void SimulationInit()
@@ -161,16 +147,15 @@ void SetUpScene()
     SetSceneWindow();
     Star1PixelRadius = WorldToScreenX(Star1Radius) - WorldToScreenX(0);
     if (Star1PixelRadius < 1) Star1PixelRadius = 1;
-    Star2PixelRadius = WorldToScreenX(0.5) - WorldToScreenX(0);
+    Star2PixelRadius = WorldToScreenX(Model::Star2Radius) - WorldToScreenX(0);
     PlanetPixelRadius = WorldToScreenX(0.03333333333333333) - WorldToScreenX(0);
 
-    InclinationAngle = std::atan(EclipseParameter * 0.5 / 1);
-    Mathe::RotationX(ViewMatrix, InclinationAngle);
+    TiltOrbit();
     PrevPhase = Phase;
     PrevTotalTime = TotalTime;
     PrevInfluence = -1;
     StarAngle = 0;
-    PlanetAngle = Pi;
+    PlanetAngle = std::numbers::pi;
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
     SingleStep = false;
     FilmMode = false;

@@ -19,15 +19,21 @@ void ShowHelpPage();
 // legends.
 void SetUpScene();
 
-// The answers that break the model are refused at the prompt: ratios must be finite and above 0, the
-// eclipse parameter finite, and a period needs at least one step. The radius ratio must also give star 1
-// a disk whose area a double can hold, and the flux ratio (with the radius ratio already given) fluxes
-// that neither vanish nor overflow, so that the brightness scale stays finite.
-bool AcceptableRatio(double value);
-bool AcceptableRadiusRatio(double value);
-bool AcceptableFluxRatio(double value);
-bool AcceptableEclipseParameter(double value);
-bool AcceptableStepsPerPeriod(std::int32_t value);
+// The five answers as numbers.
+struct Answers {
+    double RadiusRatio = 0;
+    double MassRatio = 0;
+    double FluxRatio = 0;
+    double EclipseParameter = 0;
+    std::int32_t StepsPerPeriod = 0;
+};
+// Takes accepted answers into the module state: the parameters as entered (p as answered, with no tilt
+// steps), and what follows from them at once, Star1Radius and TimeStep. The answers must be acceptable
+// (model/AnswerRanges.h).
+void TakeAnswers(const Answers& answers);
+
+// The tilt of the orbits for the eclipse parameter as it is now: InclinationAngle and ViewMatrix.
+void TiltOrbit();
 
 // The texts of the prompts and of the legends.
 inline const std::string RadiusRatioPrompt = "Ratio of the star's radii rS1/rS2";

@@ -68,7 +68,4 @@ inline bool SingleStep = false;
 inline bool FilmMode = false;
 inline std::int32_t PictureCount = 0;
 
-// pi as the simulation uses it.
-constexpr double Pi = 3.1415926535897932385;
-
 }  // namespace Simulation

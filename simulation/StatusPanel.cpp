@@ -1,15 +1,16 @@
 #include "StatusPanel.h"
 
-#include "CurveSample.h"
 #include "GraphKernel.h"
 #include "Mathe.h"
 #include "Simulation.h"
-#include "TimeBase.h"
+#include "model/CurveSample.h"
+#include "model/TimeBase.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <numbers>
 #include <system_error>
 #include <vector>
 
@@ -90,11 +91,11 @@ std::string SpeedLine()
 std::string TimeLine()
 {
     // Before the first set-up there is no time base to read.
-    const std::int64_t intoPeriod = StepsPerPeriod >= 1 ? StepCount % StepsPerPeriod : 0;
-    const double tilt = InclinationAngle * 180 / Pi;
+    const double periodPhase = StepsPerPeriod >= 1 ? Model::PeriodPhaseAtStep(StepCount, StepsPerPeriod) : 0;
+    const double tilt = InclinationAngle * 180 / std::numbers::pi;
     const std::string degrees(1, Mathe::DegreeSign);
     return "Time:       " + Fixed(TotalTime, 3) + " periods since the set-up, phase " +
-           Fixed(StepsPerPeriod >= 1 ? TimeAtStep(intoPeriod, StepsPerPeriod) : 0, 3) +
+           Fixed(periodPhase, 3) +
            ";  p = " + Fixed(EclipseParameter, 3) + ": orbit tilted " + Fixed(tilt, 3) + degrees +
            " from edge-on (inclination " + Fixed(90 - tilt, 3) + degrees + ")";
 }
@@ -103,7 +104,7 @@ std::string TimeLine()
 std::string BrightnessLine()
 {
     const double relative = TotalFlux > 0 ? FrameBrightness / TotalFlux : 1;
-    return "Brightness: " + Fixed(relative, 5) + " of the total light, " + Fixed(MagnitudeDifference(relative), 4) +
+    return "Brightness: " + Fixed(relative, 5) + " of the total light, " + Fixed(Model::MagnitudeDifference(relative), 4) +
            " mag fainter";
 }
 

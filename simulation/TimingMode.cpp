@@ -1,10 +1,10 @@
 #include "TimingMode.h"
 
-#include "EclipseTimer.h"
 #include "OminusCStrip.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
-#include "TimeBase.h"
+#include "model/EclipseTimer.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace Simulation {
 
 namespace {
 
-PrimaryEclipseFinder Finder;
+Model::PrimaryEclipseFinder Finder;
 std::vector<EclipseTiming> Timings;
 std::int64_t TimedCount = 0;   // also those beyond MostTimingsKept
 double LastOminusC = 0;
@@ -22,7 +22,7 @@ bool HaveEphemeris = false;
 double FirstMinimum = 0;
 double DelayAtFirstMinimum = 0;  // the model's curve runs through the first dot
 bool HaveVerdict = false;
-EclipseVerdict LastVerdict = EclipseVerdict::NoEclipse;
+Model::EclipseVerdict LastVerdict = Model::EclipseVerdict::NoEclipse;
 // What the half orbit in progress is seen with: a change moves the stars at once, and that eclipse
 // cannot be timed.
 double WindowAmplitude = 0;
@@ -66,13 +66,14 @@ void ForgetTimings()
     WindowInclination = InclinationAngle;
 }
 
-void Record(const PrimaryEclipse& eclipse)
+void Record(const Model::PrimaryEclipse& eclipse)
 {
     HaveVerdict = true;
     LastVerdict = eclipse.Verdict;
-    if (eclipse.Verdict == EclipseVerdict::Timed) {
+    if (eclipse.Verdict == Model::EclipseVerdict::Timed) {
         const double measured = eclipse.MinimumTime;
-        const double delay = LightTravelDelay(TimingAmplitude, PlanetAngleAtTime(measured), InclinationAngle);
+        const double delay =
+            Model::LightTravelDelay(TimingAmplitude, Model::PlanetAngleAtTime(measured), InclinationAngle);
         if (!HaveEphemeris) {
             HaveEphemeris = true;
             FirstMinimum = measured;
@@ -107,14 +108,14 @@ void ToggleTimingMode()
 void HalveTimingAmplitude()
 {
     if (!TimingMode) return;
-    TimingAmplitude = HalvedTimingAmplitude(TimingAmplitude);
+    TimingAmplitude = Model::HalvedTimingAmplitude(TimingAmplitude);
     StatusChanged();
 }
 
 void DoubleTimingAmplitude()
 {
     if (!TimingMode) return;
-    TimingAmplitude = DoubledTimingAmplitude(TimingAmplitude);
+    TimingAmplitude = Model::DoubledTimingAmplitude(TimingAmplitude);
     StatusChanged();
 }
 
@@ -132,7 +133,7 @@ void ClearTimingPlot()
 
 double CurrentLightTravelDelay()
 {
-    return LightTravelDelay(TimingAmplitude, PlanetAngle, InclinationAngle);
+    return Model::LightTravelDelay(TimingAmplitude, PlanetAngle, InclinationAngle);
 }
 
 void TimeThisStep()
@@ -170,13 +171,13 @@ std::string TimingProgressStatus()
     const std::string before = TimedCount > 0 ? " (" + std::to_string(TimedCount) + " timed before)" : "";
     if (!HaveVerdict) return "O-C:        waiting for the next primary eclipse (star 1 behind star 2) to start";
     switch (LastVerdict) {
-    case EclipseVerdict::Timed:
+    case Model::EclipseVerdict::Timed:
         return "O-C:        " + std::to_string(TimedCount) +
                (TimedCount == 1 ? " primary eclipse" : " primary eclipses") + " timed, the last O-C " +
                SignedPeriods(LastOminusC) + " periods (yellow dots below)";
-    case EclipseVerdict::TooShallow:
+    case Model::EclipseVerdict::TooShallow:
         return "O-C:        the primary eclipses are too shallow, or too few steps fall into them, to time" + before;
-    case EclipseVerdict::NoEclipse:
+    case Model::EclipseVerdict::NoEclipse:
         break;
     }
     return "O-C:        no primary eclipse at this tilt, nothing to time" + before;

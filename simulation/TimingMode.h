@@ -4,7 +4,7 @@
 // linear ephemeris from the first minimum and the true period 1, and plots O-C in a strip of its own.
 // With the mode off nothing here draws or changes anything.
 
-#include "LightTravelTime.h"
+#include "model/LightTravelTime.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace Simulation {
 
 inline bool TimingMode = false;
 // A, periods; kept across new inputs like the speed.
-inline double TimingAmplitude = DefaultTimingAmplitude;
+inline double TimingAmplitude = Model::DefaultTimingAmplitude;
 
 // One timed primary eclipse. Times in periods since the set-up.
 struct EclipseTiming {

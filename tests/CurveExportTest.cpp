@@ -3,12 +3,12 @@
 #include "Animation.h"
 #include "CurveExport.h"
 #include "FailingWrites.h"
-#include "OrbitGeometry.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
 #include "WorldCoords.h"
+#include "model/OrbitGeometry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +18,6 @@
 #include <limits>
 #include <locale>
 #include <sstream>
-
 
 namespace {
 
@@ -188,7 +187,8 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         const double pixelsPerUnit = (WorldCoords::WorldToScreenX(5) - WorldCoords::WorldToScreenX(-5)) / 10.0;
         for (int i = 0; i < 3 * StepsPerPeriod; ++i) {
             Tick();
-            const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, StarAngle, PlanetAngle);
+            const Model::BodyPositions bodies =
+                Model::PlaceBodies({MassRatio, InclinationAngle, ViewMatrix}, StarAngle, PlanetAngle);
             Seen s{StepCount, TotalTime, SystemBrightness(bodies.Star1, bodies.Star2) / TotalFlux,
                    0.5 - 0.5 * PlanetInfluence, 0, -1};
             if (Star1PixelRadius != Star2PixelRadius) {

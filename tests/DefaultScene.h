@@ -1,13 +1,14 @@
 #pragma once
-// The state the set-up makes of the proposed answers (0.5, 1.0, 10, 0, 90) on a 1600 x 1024 client
-// area, for drawing frames without asking: photometry, pixel radii, colours, an edge-on view, and the
-// plots' start values. The palette must have been initialised (InitPalette) for the colour names.
+// The proposed answers (0.5, 1.0, 10, 0, 90) taken as the input takes them, with the photometry and the
+// tilt they give, and the frame state a set-up starts from on a 1600 x 1024 client area: for drawing frames
+// on a bare canvas, without the fonts and the legends of the whole set-up (SetUpScene). The palette must
+// have been initialised (InitPalette) for the colour names.
 #include "GraphKernel.h"
-#include "Mathe.h"
 #include "Photometry.h"
+#include "SetUp.h"
 #include "Simulation.h"
 
-#include <cmath>
+#include <numbers>
 
 namespace DefaultScene {
 
@@ -17,25 +18,22 @@ inline void SetEclipseParameter(double p)
     EclipseParameter = p;
     AnsweredEclipseParameter = p;
     TiltSteps = 0;
-    InclinationAngle = std::atan(p * 0.5 / 1);
-    Mathe::RotationX(ViewMatrix, InclinationAngle);
+    TiltOrbit();
 }
 
 inline void SetUp()
 {
     using namespace Simulation;
-    RadiusRatio = 0.5;
-    MassRatio = 1;
-    FluxRatio = 10;
-    Star1Radius = 0.25;
+    TakeAnswers({0.5, 1, 10, 0, 90});
     SetUpPhotometry();
+    TiltOrbit();
+    // The disks the set-up sizes for a client area 1600 pixels wide (the simulation test checks them).
     Star1PixelRadius = 36;
     Star2PixelRadius = 72;
     PlanetPixelRadius = 4;
     Star1Colour = GraphKernel::White;
     Star2Colour = GraphKernel::LightRed;
     PlanetColour = GraphKernel::LightBlue;
-    SetEclipseParameter(0);
     StepCount = 0;
     Phase = 0;
     TotalTime = 0;
@@ -45,7 +43,7 @@ inline void SetUp()
     PlanetInfluence = 0;
     DrawnDisks = {};
     StarAngle = 0;
-    PlanetAngle = Pi;
+    PlanetAngle = std::numbers::pi;
 }
 
 }  // namespace DefaultScene

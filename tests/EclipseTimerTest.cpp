@@ -2,26 +2,37 @@
 // consistency with the period plot, the bisector on light curves of known minimum, and the timer on the
 // program's own light curve (the bodies placed and their light computed as each frame does) against the
 // model's true minima.
-#include "DefaultScene.h"
-#include "EclipseTimer.h"
-#include "LightTravelTime.h"
-#include "OrbitGeometry.h"
-#include "Photometry.h"
-#include "Simulation.h"
-#include "TimeBase.h"
 #include "TrueMinima.h"
+#include "model/EclipseTimer.h"
+#include "model/LightTravelTime.h"
+#include "model/OrbitGeometry.h"
+#include "model/Photometry.h"
+#include "model/TimeBase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-using namespace Simulation;
+using namespace Model;
+constexpr double Pi = std::numbers::pi;
+
+// The star pair and the orbits for a set of answers.
+struct Scene {
+    StarPair pair;
+    Orbit orbit;
+};
+Scene SceneFor(double radiusRatio, double massRatio, double fluxRatio, double p)
+{
+    return {MakeStarPair(Star1RadiusFor(radiusRatio), fluxRatio), MakeOrbit(massRatio, InclinationFor(p))};
+}
 
 TEST(LightTravelTime, IsLateWhileThePairIsFartherAndZeroAtTheSetUp)
 {
@@ -35,10 +46,9 @@ TEST(LightTravelTime, IsLateWhileThePairIsFartherAndZeroAtTheSetUp)
     EXPECT_DOUBLE_EQ(LightTravelDelay(a, 1.5 * Pi, tilt), a * std::cos(tilt));
     // The sign agrees with the geometry: the delay grows with the pair's depth, which is opposite the
     // planet's (the pair's centre of mass is not moved by the program, so the planet's depth stands in).
-    Mathe::TMatrix3 view{};
-    Mathe::RotationX(view, tilt);
+    const Orbit orbit = MakeOrbit(1, tilt);
     for (double phi : {0.3, 1.9, 3.5, 5.2}) {
-        const double planetDepth = PlaceBodies(view, 1, 0, phi).Planet.Y;
+        const double planetDepth = PlaceBodies(orbit, 0, phi).Planet.Y;
         EXPECT_NEAR(LightTravelDelay(a, phi, tilt), -a * planetDepth / 5, 1e-15) << phi;
     }
     EXPECT_DOUBLE_EQ(ObservedStarAngle(2.25, 0.25), 2 * Pi * 2);
@@ -81,20 +91,19 @@ TEST(LightTravelTime, TheKeysHalveAndDoubleTheAmplitudeWithinItsBounds)
 TEST(TrueMinima, PutStar1BehindStar2AtTheirSmallestDistanceOnTheSky)
 {
     for (const double p : {0.0, 1.0, -1.5}) {
-        DefaultScene::SetUp();
-        DefaultScene::SetEclipseParameter(p);
-        MassRatio = 2;
-        auto starsAt = [](double t) {
+        const Orbit orbit = MakeOrbit(2, InclinationFor(p));
+        auto starsAt = [&orbit](double t) {
             const double planet = PlanetAngleAtTime(t);
-            const double star = ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, InclinationAngle));
-            return PlaceBodies(ViewMatrix, MassRatio, star, planet);
+            const double star =
+                ObservedStarAngle(t, LightTravelDelay(DefaultTimingAmplitude, planet, orbit.Inclination));
+            return PlaceBodies(orbit, star, planet);
         };
         auto skyDistance = [&](double t) {
             const BodyPositions b = starsAt(t);
             return std::hypot(b.Star1.X - b.Star2.X, b.Star1.Z - b.Star2.Z);
         };
         for (const std::int64_t k : {0, 17, 63}) {
-            const double t = TrueMinima::PrimaryMinimum(k, DefaultTimingAmplitude, InclinationAngle);
+            const double t = TrueMinima::PrimaryMinimum(k, DefaultTimingAmplitude, orbit.Inclination);
             EXPECT_NEAR(t, 0.75 + k, 1.1 * DefaultTimingAmplitude) << "the delay shifts it by at most A";
             const BodyPositions b = starsAt(t);
             EXPECT_GT(b.Star1.Y, b.Star2.Y) << "star 1 behind, p " << p;
@@ -156,7 +165,7 @@ struct TimedRun {
     int none = 0;
 };
 
-TimedRun TimeTheModel(std::int32_t stepsPerPeriod, double periods, double amplitude)
+TimedRun TimeTheModel(const Scene& scene, std::int32_t stepsPerPeriod, double periods, double amplitude)
 {
     PrimaryEclipseFinder finder;
     TimedRun run;
@@ -164,10 +173,11 @@ TimedRun TimeTheModel(std::int32_t stepsPerPeriod, double periods, double amplit
     for (std::int64_t k = 1; k <= steps; ++k) {
         const double t = TimeAtStep(k, stepsPerPeriod);
         const double planet = PlanetAngleAtStep(k, stepsPerPeriod);
-        const double star = ObservedStarAngle(t, LightTravelDelay(amplitude, planet, InclinationAngle));
-        const BodyPositions bodies = PlaceBodies(ViewMatrix, MassRatio, star, planet);
-        const double light = SystemBrightness(bodies.Star1, bodies.Star2);
-        const auto eclipse = finder.AddSample(t, light, bodies.Star1.Y > bodies.Star2.Y, TotalFlux);
+        const double star = ObservedStarAngle(t, LightTravelDelay(amplitude, planet, scene.orbit.Inclination));
+        const BodyPositions bodies = PlaceBodies(scene.orbit, star, planet);
+        const PairOnSky sky = SeenOnSky(bodies.Star1, bodies.Star2);
+        const double light = PairBrightness(scene.pair, sky.Distance, sky.Star1Behind);
+        const auto eclipse = finder.AddSample(t, light, sky.Star1Behind, scene.pair.TotalFlux);
         if (!eclipse) continue;
         switch (eclipse->Verdict) {
         case EclipseVerdict::Timed: run.timed.push_back(eclipse->MinimumTime); break;
@@ -178,11 +188,11 @@ TimedRun TimeTheModel(std::int32_t stepsPerPeriod, double periods, double amplit
     return run;
 }
 
-double LargestTimingError(const std::vector<double>& timed, double amplitude)
+double LargestTimingError(const std::vector<double>& timed, double amplitude, double inclination)
 {
     double largest = 0;
     for (const double t : timed) {
-        const double truth = TrueMinima::PrimaryMinimum(TrueMinima::NearestPrimary(t), amplitude, InclinationAngle);
+        const double truth = TrueMinima::PrimaryMinimum(TrueMinima::NearestPrimary(t), amplitude, inclination);
         largest = std::max(largest, std::fabs(t - truth));
     }
     return largest;
@@ -201,16 +211,10 @@ TEST(PrimaryEclipseFinder, TimesTheProgramsEclipsesWellBelowAStep)
         {2, 1, 0.5, 0, 90, 0.01},  // star 1 larger than star 2: the disks always overlap
     };
     for (const Case& c : cases) {
-        DefaultScene::SetUp();
-        RadiusRatio = c.radiusRatio;
-        Star1Radius = 0.5 * c.radiusRatio;
-        MassRatio = c.massRatio;
-        FluxRatio = c.fluxRatio;
-        SetUpPhotometry();
-        DefaultScene::SetEclipseParameter(c.p);
-        const TimedRun run = TimeTheModel(c.steps, 100.3, DefaultTimingAmplitude);
+        const Scene scene = SceneFor(c.radiusRatio, c.massRatio, c.fluxRatio, c.p);
+        const TimedRun run = TimeTheModel(scene, c.steps, 100.3, DefaultTimingAmplitude);
         EXPECT_EQ(run.timed.size(), 100u) << "every primary eclipse of 100 periods, p " << c.p;
-        const double error = LargestTimingError(run.timed, DefaultTimingAmplitude);
+        const double error = LargestTimingError(run.timed, DefaultTimingAmplitude, scene.orbit.Inclination);
         EXPECT_LT(error, c.tolerance) << "radii " << c.radiusRatio << " p " << c.p << " steps " << c.steps;
         std::printf("radii %.1f q %.1f p %+.1f at %3d steps per period: largest error %.2e periods\n",
                     c.radiusRatio, c.massRatio, c.p, c.steps, error);
@@ -219,15 +223,12 @@ TEST(PrimaryEclipseFinder, TimesTheProgramsEclipsesWellBelowAStep)
 
 TEST(PrimaryEclipseFinder, SaysWhenThereIsNothingToTime)
 {
-    DefaultScene::SetUp();
     // Beyond p = 2.27 the disks never touch; near it they only graze.
-    DefaultScene::SetEclipseParameter(2.4);
-    TimedRun run = TimeTheModel(90, 10, DefaultTimingAmplitude);
+    TimedRun run = TimeTheModel(SceneFor(0.5, 1, 10, 2.4), 90, 10, DefaultTimingAmplitude);
     EXPECT_TRUE(run.timed.empty());
     EXPECT_EQ(run.tooShallow, 0);
     EXPECT_GE(run.none, 9);
-    DefaultScene::SetEclipseParameter(2.26);
-    run = TimeTheModel(90, 10, DefaultTimingAmplitude);
+    run = TimeTheModel(SceneFor(0.5, 1, 10, 2.26), 90, 10, DefaultTimingAmplitude);
     EXPECT_TRUE(run.timed.empty());
     EXPECT_GE(run.tooShallow + run.none, 9);
     EXPECT_GE(run.tooShallow, 1);

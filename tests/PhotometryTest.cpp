@@ -1,7 +1,7 @@
 // The brightness of the star pair against an independent computation of the lens in long double, the
 // figures worked out by hand for the default and the equal stars, and the limits every result keeps.
-#include "Photometry.h"
-#include "Simulation.h"
+#include "model/OrbitGeometry.h"
+#include "model/Photometry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-using namespace Simulation;
+using namespace Model;
+using std::numbers::pi;
 
 constexpr long double PiL = 3.1415926535897932384626433832795029L;
 
@@ -42,45 +44,43 @@ long double ReferenceBrightness(long double d, long double radiusRatio, long dou
     return flux1 + flux2 - ReferenceLens(d, r1, 0.5L) * hiddenSurface;
 }
 
+// The star pair for the answered ratios rS1/rS2 and F1/F2.
+StarPair PairFor(double radiusRatio, double fluxRatio)
+{
+    return MakeStarPair(Star1RadiusFor(radiusRatio), fluxRatio);
+}
+
 class PhotometryTest : public ::testing::Test {
 protected:
     void SetUp() override { Configure(0.5, 10); }
 
-    static void Configure(double radiusRatio, double fluxRatio)
-    {
-        RadiusRatio = radiusRatio;
-        FluxRatio = fluxRatio;
-        Star1Radius = 0.5 * radiusRatio;
-        SetUpPhotometry();
-    }
+    void Configure(double radiusRatio, double fluxRatio) { pair = PairFor(radiusRatio, fluxRatio); }
 
-    // Star 1 at the origin, star 2 at distance d along X; the nearer star has the smaller Y.
-    static double BrightnessAt(double d, bool star1Behind)
-    {
-        const Mathe::TVector3 star1 = Mathe::MakeVector(0, star1Behind ? 0.5 : -0.5, 0);
-        const Mathe::TVector3 star2 = Mathe::MakeVector(d, star1Behind ? -0.5 : 0.5, 0);
-        return SystemBrightness(star1, star2);
-    }
+    // The disks d apart on the sky, star 1 behind or in front.
+    double BrightnessAt(double d, bool star1Behind) const { return PairBrightness(pair, d, star1Behind); }
+
+    StarPair pair;
 };
 
 TEST_F(PhotometryTest, DefaultConstants)
 {
-    EXPECT_EQ(Star1Radius, 0.25);
-    EXPECT_EQ(Star1Area, Pi / 16);
-    EXPECT_EQ(Star1Flux, Star1Area);
-    EXPECT_EQ(Star2Area, Pi / 4);
-    EXPECT_NEAR(Star2Flux, 0.01963495, 5e-9);
-    EXPECT_NEAR(Star2Surface, 0.025, 1e-16);
-    EXPECT_NEAR(TotalFlux, 0.2159845, 5e-8);
-    EXPECT_EQ(Star2Level, 163);
+    EXPECT_EQ(pair.Star1Radius, 0.25);
+    EXPECT_EQ(pair.Star1Area, pi / 16);
+    EXPECT_EQ(pair.Star1Flux, pi / 16);
+    EXPECT_EQ(Star2Area, pi / 4);
+    EXPECT_NEAR(pair.Star2Flux, 0.01963495, 5e-9);
+    EXPECT_NEAR(pair.Star2Surface, 0.025, 1e-16);
+    EXPECT_NEAR(pair.TotalFlux, 0.2159845, 5e-8);
+    EXPECT_EQ(BrightnessLevel(pair.Star2Surface), 163);  // 25 ln 0.025 + 255 = 162.78
 }
 
 TEST_F(PhotometryTest, EqualStarsConstants)
 {
     Configure(1, 1);
-    EXPECT_EQ(Star1Area, Star2Area);
-    EXPECT_EQ(Star2Level, 255);
-    EXPECT_NEAR(TotalFlux, Pi / 2, 1e-15);
+    EXPECT_EQ(pair.Star1Area, Star2Area);
+    EXPECT_EQ(pair.Star2Surface, 1);
+    EXPECT_EQ(BrightnessLevel(pair.Star2Surface), 255);
+    EXPECT_NEAR(pair.TotalFlux, pi / 2, 1e-15);
 }
 
 struct FigureCase {
@@ -114,6 +114,30 @@ TEST_F(PhotometryTest, WorkedFigures)
     }
 }
 
+// Central eclipses of uniform disks, as the textbooks give their depths: a star wholly hidden takes all of
+// its light, one wholly in front takes the share of the other's disk that it covers, (r1/r2)^2.
+TEST(PairBrightness, CentralEclipseDepths)
+{
+    const struct {
+        const char* what;
+        double radiusRatio, fluxRatio;
+        bool star1Behind;
+        double depthInMagnitudes;  // 2.5 log10(total light / light in eclipse)
+    } cases[] = {
+        {"defaults, star 1 hidden: 1/11 of the light left", 0.5, 10, true, 2.5 * std::log10(11.0)},
+        {"defaults, star 1 covers 1/4 of star 2", 0.5, 10, false, 2.5 * std::log10(11.0 / (11.0 - 0.25))},
+        {"equal stars: half the light", 1, 1, true, 2.5 * std::log10(2.0)},
+        {"equal stars, in front: half the light", 1, 1, false, 2.5 * std::log10(2.0)},
+        {"star 1 a tenth of star 2's size, as bright: 1/100 of star 2 covered", 0.1, 0.01, false,
+         2.5 * std::log10(101.0 / (101.0 - 1))},
+    };
+    for (const auto& c : cases) {
+        const StarPair pair = PairFor(c.radiusRatio, c.fluxRatio);
+        const double light = PairBrightness(pair, 0, c.star1Behind);
+        EXPECT_NEAR(2.5 * std::log10(pair.TotalFlux / light), c.depthInMagnitudes, 1e-12) << c.what;
+    }
+}
+
 TEST_F(PhotometryTest, WorkedLensAreas)
 {
     EXPECT_NEAR(DiskOverlapArea(0.3, 0.25, 0.5), 0.1828439, 5e-8);
@@ -124,29 +148,40 @@ TEST_F(PhotometryTest, WorkedLensAreas)
 TEST_F(PhotometryTest, TouchingDisksGiveTheBoundaryValuesExactly)
 {
     // Outside: nothing hidden. Inside: star 1 hidden (behind), or covering its own area of star 2 (front).
-    EXPECT_EQ(BrightnessAt(0.75, true), TotalFlux);
-    EXPECT_EQ(BrightnessAt(0.75, false), TotalFlux);
-    EXPECT_EQ(BrightnessAt(0.25, true), Star2Flux);
-    EXPECT_EQ(BrightnessAt(0.25, false), ((Star2Area - Star1Area) * Star2Flux) / Star2Area + Star1Flux);
+    EXPECT_EQ(BrightnessAt(0.75, true), pair.TotalFlux);
+    EXPECT_EQ(BrightnessAt(0.75, false), pair.TotalFlux);
+    EXPECT_EQ(BrightnessAt(0.25, true), pair.Star2Flux);
+    // Star 1 covers a quarter of star 2's disk, and so a quarter of its light.
+    EXPECT_DOUBLE_EQ(BrightnessAt(0.25, false), 0.75 * pair.Star2Flux + pair.Star1Flux);
     EXPECT_EQ(BrightnessAt(0.25, false), BrightnessAt(0, false));
 }
 
-TEST_F(PhotometryTest, EqualDepthCountsAsStar1InFront)
+TEST(SeenOnSky, EqualDepthCountsAsStar1InFront)
 {
-    const Mathe::TVector3 star1 = Mathe::MakeVector(0, 0.2, 0);
-    const Mathe::TVector3 star2 = Mathe::MakeVector(0.3, 0.2, 0);
-    EXPECT_EQ(SystemBrightness(star1, star2), BrightnessAt(0.3, false));
-    EXPECT_NE(SystemBrightness(star1, star2), BrightnessAt(0.3, true));
+    const PairOnSky sky = SeenOnSky(Mathe::MakeVector(0, 0.2, 0), Mathe::MakeVector(0.3, 0.2, 0));
+    EXPECT_FALSE(sky.Star1Behind);
+    EXPECT_EQ(sky.Distance, 0.3);
 }
 
-TEST_F(PhotometryTest, DistanceIsMeasuredInTheSkyPlaneOnly)
+TEST(SeenOnSky, DistanceIsMeasuredInTheSkyPlaneOnly)
 {
     // 0.3 split between X and Z (a 3-4-5 triangle), with the stars far apart along the line of sight.
     const Mathe::TVector3 star1 = Mathe::MakeVector(0.1, -40, -0.2);
     const Mathe::TVector3 star2 = Mathe::MakeVector(0.1 + 0.18, 25, -0.2 + 0.24);
-    EXPECT_NEAR(SystemBrightness(star1, star2), BrightnessAt(0.3, false), 1e-14);
+    EXPECT_NEAR(SeenOnSky(star1, star2).Distance, 0.3, 1e-15);
+    EXPECT_FALSE(SeenOnSky(star1, star2).Star1Behind);
     // Swapped, the star at Y = 25 comes first and is now the one behind.
-    EXPECT_NEAR(SystemBrightness(star2, star1), BrightnessAt(0.3, true), 1e-14);
+    EXPECT_NEAR(SeenOnSky(star2, star1).Distance, 0.3, 1e-15);
+    EXPECT_TRUE(SeenOnSky(star2, star1).Star1Behind);
+}
+
+TEST(SeenOnSky, FarApartPositionsThatOverflowCountAsApart)
+{
+    const Mathe::TVector3 star1 = Mathe::MakeVector(-1e308, 0, 1e308);
+    const Mathe::TVector3 star2 = Mathe::MakeVector(1e308, 1, -1e308);
+    const StarPair pair = PairFor(0.5, 10);
+    for (const PairOnSky& sky : {SeenOnSky(star1, star2), SeenOnSky(star2, star1)})
+        EXPECT_EQ(PairBrightness(pair, sky.Distance, sky.Star1Behind), pair.TotalFlux);
 }
 
 // The brightness for every kind of pair, against the long-double reference: radius ratios from a tiny
@@ -180,7 +215,7 @@ TEST_F(PhotometryTest, AgreesWithTheExactLensForAnyPair)
                 for (const bool behind : {true, false}) {
                     const double want =
                         static_cast<double>(ReferenceBrightness(p.d, radiusRatio, fluxRatio, behind));
-                    EXPECT_NEAR(BrightnessAt(p.d, behind), want, p.tolerance * TotalFlux)
+                    EXPECT_NEAR(BrightnessAt(p.d, behind), want, p.tolerance * pair.TotalFlux)
                         << "rS1/rS2 " << radiusRatio << ", F1/F2 " << fluxRatio << ", d " << p.d
                         << (behind ? ", star 1 behind" : ", star 1 in front");
                 }
@@ -201,12 +236,12 @@ TEST_F(PhotometryTest, LensAreaForAnyRadiiEitherWayRound)
         for (int i = 0; i <= 50; ++i) {
             const double d = (outer + 0.1) * i / 50;
             const double want = static_cast<double>(ReferenceLens(d, p.r1, p.r2));
-            const double scale = std::max(Pi * p.r1 * p.r1, Pi * p.r2 * p.r2) + 1e-300;
+            const double scale = std::max(pi * p.r1 * p.r1, pi * p.r2 * p.r2) + 1e-300;
             EXPECT_NEAR(DiskOverlapArea(d, p.r1, p.r2), want, 1e-13 * scale) << p.r1 << " " << p.r2 << " d " << d;
             EXPECT_NEAR(DiskOverlapArea(d, p.r2, p.r1), want, 1e-13 * scale) << p.r2 << " " << p.r1 << " d " << d;
         }
         const double smaller = std::min(p.r1, p.r2);
-        EXPECT_EQ(DiskOverlapArea(inner, p.r1, p.r2), Pi * smaller * smaller);
+        EXPECT_EQ(DiskOverlapArea(inner, p.r1, p.r2), pi * smaller * smaller);
         EXPECT_EQ(DiskOverlapArea(outer, p.r1, p.r2), 0);
     }
     EXPECT_EQ(DiskOverlapArea(std::numeric_limits<double>::infinity(), 0.25, 0.5), 0);
@@ -219,7 +254,7 @@ TEST_F(PhotometryTest, LensAreaForAnyRadiiEitherWayRound)
 // that chord up to about 1e-7 of a small star 1's area): the tolerance is its rounding, not ours.
 double StepByStepLens(double d, double radius1)
 {
-    const double area1 = Pi * radius1 * radius1;
+    const double area1 = pi * radius1 * radius1;
     const double area2 = 0.7853981633974483;
     const double m = (0.25 + d * d - radius1 * radius1) / (2 * d);
     const double h = std::sqrt(0.25 - m * m);
@@ -227,9 +262,9 @@ double StepByStepLens(double d, double radius1)
     const double s2 = std::sqrt(0.25 - h * h);
     const double alpha1 = std::atan(h / s1);
     const double alpha2 = std::atan(h / s2);
-    double segment1 = area1 * alpha1 / Pi - h * s1;
+    double segment1 = area1 * alpha1 / pi - h * s1;
     if (s2 > d) segment1 = area1 - segment1;
-    const double segment2 = area2 * alpha2 / Pi - h * s2;
+    const double segment2 = area2 * alpha2 / pi - h * s2;
     return segment1 + segment2;
 }
 
@@ -241,7 +276,7 @@ TEST_F(PhotometryTest, SmallerStar1AgreesWithTheStepByStepLens)
         for (int i = 1; i < 200; ++i) {
             const double d = (0.5 - r1) + 2 * r1 * i / 200;
             if (std::fabs(d - chordThroughCentre) < 1e-3 * r1) continue;
-            EXPECT_NEAR(DiskOverlapArea(d, r1, 0.5), StepByStepLens(d, r1), 1e-10 * Pi * r1 * r1)
+            EXPECT_NEAR(DiskOverlapArea(d, r1, 0.5), StepByStepLens(d, r1), 1e-10 * pi * r1 * r1)
                 << "rS1/rS2 " << radiusRatio << ", d " << d;
         }
     }
@@ -257,22 +292,23 @@ TEST_F(PhotometryTest, ChordThroughStar1CentreIsFiniteAndContinuous)
         for (double d = d0, steps = 0; steps < 4; d = std::nextafter(d, 1.0), ++steps) {
             const double b = BrightnessAt(d, true);
             ASSERT_TRUE(std::isfinite(b)) << radiusRatio << " " << d;
-            EXPECT_NEAR(b, previous, 1e-14 * TotalFlux) << radiusRatio << " " << d;
+            EXPECT_NEAR(b, previous, 1e-14 * pair.TotalFlux) << radiusRatio << " " << d;
             previous = b;
         }
         EXPECT_NEAR(BrightnessAt(d0, true),
-                    static_cast<double>(ReferenceBrightness(d0, radiusRatio, 10, true)), 1e-12 * TotalFlux);
+                    static_cast<double>(ReferenceBrightness(d0, radiusRatio, 10, true)), 1e-12 * pair.TotalFlux);
     }
 }
 
 TEST_F(PhotometryTest, LargerStar1InFrontHidesAllOfStar2)
 {
     Configure(2, 10);
-    EXPECT_EQ(BrightnessAt(0, false), Star1Flux);
-    EXPECT_EQ(BrightnessAt(0.5, false), Star1Flux);
-    EXPECT_NEAR(BrightnessAt(0.5, true), Star1Flux * (1 - Star2Area / Star1Area) + Star2Flux, 1e-15);
+    EXPECT_EQ(BrightnessAt(0, false), pair.Star1Flux);
+    EXPECT_EQ(BrightnessAt(0.5, false), pair.Star1Flux);
+    // Behind, star 1 (area pi) loses star 2's area (pi/4): three quarters of it are left, and star 2 (pi/10).
+    EXPECT_NEAR(BrightnessAt(0.5, true), 0.75 * pi + pi / 10, 1e-15);
     // Just outside containment the lens is star 2's whole disk less a sliver, not its smaller segment.
-    EXPECT_NEAR(BrightnessAt(0.5 + 1e-6, false), Star1Flux, 1e-7 * TotalFlux);
+    EXPECT_NEAR(BrightnessAt(0.5 + 1e-6, false), pair.Star1Flux, 1e-7 * pair.TotalFlux);
 }
 
 // Every result lies between 0 and TotalFlux and does not rise as the stars come closer, for sizes up to a
@@ -292,14 +328,14 @@ TEST_F(PhotometryTest, BoundedAndMonotoneInDistance)
                 distances.push_back(inner + (outer - inner) * i / 2000);
             }
             std::sort(distances.begin(), distances.end());
-            const double slack = 8 * std::numeric_limits<double>::epsilon() * TotalFlux;
+            const double slack = 8 * std::numeric_limits<double>::epsilon() * pair.TotalFlux;
             for (const bool behind : {true, false}) {
                 double previous = 0;
                 for (const double d : distances) {
                     const double b = BrightnessAt(d, behind);
                     ASSERT_TRUE(std::isfinite(b));
                     EXPECT_GE(b, 0);
-                    EXPECT_LE(b, TotalFlux);
+                    EXPECT_LE(b, pair.TotalFlux);
                     EXPECT_GE(b, previous - slack) << "rS1/rS2 " << radiusRatio << ", F1/F2 " << fluxRatio
                                                    << ", d " << d << (behind ? " behind" : " in front");
                     previous = b;
@@ -309,13 +345,6 @@ TEST_F(PhotometryTest, BoundedAndMonotoneInDistance)
     }
 }
 
-TEST_F(PhotometryTest, FarApartPositionsThatOverflowCountAsApart)
-{
-    const Mathe::TVector3 star1 = Mathe::MakeVector(-1e308, 0, 1e308);
-    const Mathe::TVector3 star2 = Mathe::MakeVector(1e308, 1, -1e308);
-    EXPECT_EQ(SystemBrightness(star1, star2), TotalFlux);
-    EXPECT_EQ(SystemBrightness(star2, star1), TotalFlux);
-}
 
 TEST(BrightnessLevel, LevelsOfSurfaceBrightness)
 {

@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Simulation;
+constexpr double Pi = std::numbers::pi;
 using Platform::Canvas;
 using Platform::MakeColour;
 using Platform::TColor;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr double Pi = std::numbers::pi;
 
 using namespace SimulationTesting;
 // Simulation's colour numbers of the same names are meant in none of these tests.
@@ -427,18 +431,7 @@ TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
     EXPECT_EQ(EclipseParameter, 1);
     EXPECT_EQ(StepsPerPeriod, 30);
     EXPECT_TRUE(FensterGraf::Initialized);
-    for (double v : {0.0, -1.0, double(INFINITY), double(NAN)}) EXPECT_FALSE(AcceptableRatio(v)) << v;
-    EXPECT_TRUE(AcceptableRatio(1e-9));
-    // Extremes whose disk area or fluxes a double cannot hold would make the brightness scale infinite.
-    for (double v : {1e200, 1e-200, 0.0}) EXPECT_FALSE(AcceptableRadiusRatio(v)) << v;
-    for (double v : {1e-6, 1e6, 3.0}) EXPECT_TRUE(AcceptableRadiusRatio(v)) << v;
-    Star1Radius = 0.25;
-    for (double v : {1e-310, 1e308, -1.0}) EXPECT_FALSE(AcceptableFluxRatio(v)) << v;
-    for (double v : {0.1, 1000.0, 1e-100}) EXPECT_TRUE(AcceptableFluxRatio(v)) << v;
-    EXPECT_FALSE(AcceptableEclipseParameter(NAN));
-    EXPECT_TRUE(AcceptableEclipseParameter(-3));
-    EXPECT_FALSE(AcceptableStepsPerPeriod(0));
-    EXPECT_TRUE(AcceptableStepsPerPeriod(1));
+    // Which answers the model refuses is the model's own test's (AnswerRangesTest.cpp).
 
     // After Esc the answers last accepted are proposed, commas and all.
     StepDelay = 1;

@@ -1,15 +1,16 @@
 // The time base: phase and time from a whole number of steps, so that the curves meet their edges exactly
 // for every number of steps per period.
-#include "TimeBase.h"
+#include "model/TimeBase.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace {
 
-using namespace Simulation;
+using namespace Model;
 
 TEST(TimeBase, ThePhaseReachesTwoExactlyAndStartsAgain)
 {
@@ -21,6 +22,36 @@ TEST(TimeBase, ThePhaseReachesTwoExactlyAndStartsAgain)
         EXPECT_EQ(PhaseAtStep(2 * n + 1, n), 1.0 / n);
         // Far on, after 500 stretches of two periods, still exactly at the edge.
         EXPECT_EQ(PhaseAtStep(1000 * std::int64_t{n}, n), 2);
+    }
+}
+
+TEST(TimeBase, ThePhaseWithinAPeriodStartsAgainAtEveryWholePeriod)
+{
+    for (const std::int32_t n : {1, 3, 90, 99991}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PeriodPhaseAtStep(0, n), 0);
+        EXPECT_EQ(PeriodPhaseAtStep(n, n), 0);
+        EXPECT_EQ(PeriodPhaseAtStep(37 * std::int64_t{n}, n), 0);
+        if (n > 1) {
+            EXPECT_EQ(PeriodPhaseAtStep(1, n), 1.0 / n);
+            EXPECT_EQ(PeriodPhaseAtStep(5 * std::int64_t{n} + 1, n), 1.0 / n);
+            EXPECT_LT(PeriodPhaseAtStep(2 * std::int64_t{n} - 1, n), 1);
+        }
+    }
+    EXPECT_EQ(PeriodPhaseAtStep(4 * 90 + 45, 90), 0.5);
+}
+
+TEST(TimeBase, BothBodiesTurnAtTheirRates)
+{
+    // 4 degrees and 0.04 degrees a step at 90 steps per period; the planet starts opposite the x axis.
+    EXPECT_NEAR(StarAngleAtStep(1, 90) * 180 / std::numbers::pi, 4, 1e-12);
+    EXPECT_NEAR((PlanetAngleAtStep(1, 90) - std::numbers::pi) * 180 / std::numbers::pi, 0.04, 1e-12);
+    EXPECT_EQ(PlanetAngleAtStep(0, 90), std::numbers::pi);
+    // One lap of the planet in 100 periods, one turn of the stars per period, whatever the steps.
+    for (const std::int32_t n : {1, 7, 90, 360}) {
+        EXPECT_NEAR(StarAngleAtStep(3 * std::int64_t{n}, n), 6 * std::numbers::pi, 1e-12) << n;
+        EXPECT_NEAR(PlanetAngleAtStep(100 * std::int64_t{n}, n), 3 * std::numbers::pi, 1e-12) << n;
+        EXPECT_EQ(PlanetAngleAtTime(TimeAtStep(250, n)), PlanetAngleAtStep(250, n)) << n;
     }
 }
 

@@ -5,16 +5,18 @@
 #include "OminusCStrip.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
-#include "TimeBase.h"
+#include "SetUp.h"
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "TrueMinima.h"
+#include "model/TimeBase.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -22,6 +24,8 @@ namespace {
 using namespace SimulationTesting;
 
 using namespace Simulation;
+using namespace Model;
+constexpr double Pi = std::numbers::pi;
 
 struct Answers {
     double radiusRatio = 0.5;
@@ -60,15 +64,7 @@ public:
     void SetUpWith(const Answers& answers)
     {
         if (!DefaultsSet) SetDefaults();
-        RadiusRatio = answers.radiusRatio;
-        Star1Radius = 0.5 * RadiusRatio;
-        MassRatio = answers.massRatio;
-        FluxRatio = answers.fluxRatio;
-        EclipseParameter = answers.p;
-        AnsweredEclipseParameter = answers.p;
-        TiltSteps = 0;
-        StepsPerPeriod = answers.steps;
-        TimeStep = 1.0 / StepsPerPeriod;
+        TakeAnswers({answers.radiusRatio, answers.massRatio, answers.fluxRatio, answers.p, answers.steps});
         SetUpScene();
         FensterGraf::Initialized = true;
         StepDelay = -1;

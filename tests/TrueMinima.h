@@ -3,9 +3,8 @@
 // times t at which the observed star angle 2 pi (t - Delta(t)) is 3 pi / 2 + 2 pi k. There star 2 (at the
 // star angle) is nearest to the observer and star 1 (opposite it) farthest, and both stand on the same
 // sky column, so that their projected distance is smallest, edge-on or tilted.
-#include "LightTravelTime.h"
-#include "Simulation.h"
-#include "TimeBase.h"
+#include "model/LightTravelTime.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +21,7 @@ inline double PrimaryMinimum(std::int64_t k, double amplitude, double inclinatio
 {
     const double target = PrimaryPhase + static_cast<double>(k);
     auto excess = [&](double t) {
-        return t - Simulation::LightTravelDelay(amplitude, Simulation::PlanetAngleAtTime(t), inclinationAngle) - target;
+        return t - Model::LightTravelDelay(amplitude, Model::PlanetAngleAtTime(t), inclinationAngle) - target;
     };
     double low = target - 0.5, high = target + 0.5;
     for (int i = 0; i < 200 && high - low > 1e-14 * (1 + std::fabs(target)); ++i) {

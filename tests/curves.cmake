@@ -1,5 +1,4 @@
-# The time base, the curves over many periods, the legends under the planet and the help page's layout.
-eclipse_test(time_base_test SOURCES TimeBaseTest.cpp)
+# The curves over many periods, the legends under the planet and the help page's layout.
 eclipse_test(curves_and_legends_test SOURCES CurvesAndLegendsTest.cpp QT)
 eclipse_test(help_page_test SOURCES HelpPageTest.cpp QT)
 target_compile_definitions(help_page_test PRIVATE HELP_PAGE_FILE="${CMAKE_SOURCE_DIR}/simulation/eclipsetiming.txt")

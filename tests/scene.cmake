@@ -1,3 +1,2 @@
-# The eclipse photometry and the drawing of one frame of the orbit scene.
-eclipse_test(photometry_test SOURCES PhotometryTest.cpp AcceptedAnswersTest.cpp)
+# The drawing of one frame of the orbit scene.
 eclipse_test(scene_drawing_test SOURCES SceneDrawingTest.cpp)

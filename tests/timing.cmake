@@ -1,6 +1,5 @@
-# The timing mode: the light-travel-time model and the eclipse timer alone, then the whole simulation
-# in process and on a real X server.
-eclipse_test(eclipse_timer_test SOURCES EclipseTimerTest.cpp)
+# The timing mode in the whole simulation, in process and on a real X server (the light-travel time and
+# the eclipse timer alone: model.cmake).
 eclipse_test(timing_mode_test SOURCES TimingModeTest.cpp QT)
 
 add_test(NAME timing_xvfb

@@ -1,11 +1,10 @@
-#include "LightTravelTime.h"
-
-#include "Simulation.h"
+#include "model/LightTravelTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
-namespace Simulation {
+namespace Model {
 
 double HalvedTimingAmplitude(double amplitude)
 {
@@ -24,7 +23,7 @@ double LightTravelDelay(double amplitude, double planetAngle, double inclination
 
 double ObservedStarAngle(double time, double delay)
 {
-    return 2 * Pi * (time - delay);
+    return 2 * std::numbers::pi * (time - delay);
 }
 
-}  // namespace Simulation
+}  // namespace Model

@@ -1,10 +1,16 @@
-#include "TimeBase.h"
-
-#include "Simulation.h"
+#include "model/TimeBase.h"
 
 #include <cmath>
+#include <numbers>
 
-namespace Simulation {
+namespace Model {
+
+namespace {
+
+// The planet's orbital angle gained per period of the star pair: one turn per lap.
+constexpr double PlanetRadiansPerPeriod = 2 * std::numbers::pi / PlanetLapPeriods;
+
+}  // namespace
 
 double TimeAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 {
@@ -13,33 +19,39 @@ double TimeAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 
 double PhaseAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 {
-    const std::int64_t twoPeriods = 2 * std::int64_t{stepsPerPeriod};
-    const std::int64_t intoStretch = steps % twoPeriods;
-    if (intoStretch == 0 && steps > 0) return 2;
+    const std::int64_t stretch = static_cast<std::int64_t>(PhasePeriods) * stepsPerPeriod;
+    const std::int64_t intoStretch = steps % stretch;
+    if (intoStretch == 0 && steps > 0) return PhasePeriods;
     return static_cast<double>(intoStretch) / stepsPerPeriod;
+}
+
+double PeriodPhaseAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
+{
+    return TimeAtStep(steps % stepsPerPeriod, stepsPerPeriod);
 }
 
 double TimeIntoPlanetLap(double totalTime)
 {
+    constexpr double lap = PlanetLapPeriods;
     // fmod is exact, and a whole number of laps is exact in a time made by one division of two integers.
-    const double intoLap = std::fmod(totalTime, PlanetLapPeriods);
-    if (intoLap == 0 && totalTime > 0) return PlanetLapPeriods;
+    const double intoLap = std::fmod(totalTime, lap);
+    if (intoLap == 0 && totalTime > 0) return lap;
     return intoLap;
 }
 
 double StarAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 {
-    return 2 * Pi * static_cast<double>(steps) / stepsPerPeriod;
+    return 2 * std::numbers::pi * static_cast<double>(steps) / stepsPerPeriod;
 }
 
 double PlanetAngleAtStep(std::int64_t steps, std::int32_t stepsPerPeriod)
 {
-    return Pi + 0.02 * Pi * static_cast<double>(steps) / stepsPerPeriod;
+    return std::numbers::pi + PlanetRadiansPerPeriod * static_cast<double>(steps) / stepsPerPeriod;
 }
 
 double PlanetAngleAtTime(double time)
 {
-    return Pi + 0.02 * Pi * time;
+    return std::numbers::pi + PlanetRadiansPerPeriod * time;
 }
 
 double EclipseParameterAfter(double answered, std::int32_t tiltSteps)
@@ -56,4 +68,4 @@ double EclipseParameterAfter(double answered, std::int32_t tiltSteps)
     return (wholeSteps + tiltSteps) / StepsPerUnit + rest;
 }
 
-}  // namespace Simulation
+}  // namespace Model

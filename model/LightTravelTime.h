@@ -3,7 +3,7 @@
 // light reaches the observer a little late while the pair is farther away and a little early while it is
 // nearer. In timing mode the stars are drawn, and their light computed, where the observer sees them.
 
-namespace Simulation {
+namespace Model {
 
 // The timing amplitude A, in periods of the star pair. Nature's are seconds against days; these are large
 // enough for a class to see the stars run early and late and the O-C curve wave. "-" and "+" halve and
@@ -19,16 +19,16 @@ double DoubledTimingAmplitude(double amplitude);
 //
 // Given:
 //   amplitude         A, periods
-//   planetAngle       the planet's orbital angle phi (PlanetAngle), radians
-//   inclinationAngle  the tilt i of the orbits (InclinationAngle), radians
+//   planetAngle       the planet's orbital angle phi, radians
+//   inclinationAngle  the tilt i of the orbits from edge-on, radians
 //
 // Returned:
 //   Delta = -A sin(phi) cos(i). The pair lies opposite the planet, so its distance along the line of
 //   sight varies as -sin(phi) cos(i); a positive Delta is late. Delta is 0 at the set-up (phi = pi).
 //
 // Notes:
-//   1) d(Delta)/dt = -A cos(phi) cos(i) d(phi)/dt = -A d(phi)/dt PlanetInfluence: the period plot, up
-//      to scale and offset, is the slope of the O-C curve.
+//   1) d(Delta)/dt = -A cos(phi) cos(i) d(phi)/dt = -A d(phi)/dt PlanetInfluenceAt(phi, i): the period
+//      plot, up to scale and offset, is the slope of the O-C curve.
 //   2) The observed star angle 2 pi (t - Delta(t)) always grows as long as A d(phi)/dt < 1, which the
 //      bounds above keep by far (d(phi)/dt = 0.02 pi per period).
 double LightTravelDelay(double amplitude, double planetAngle, double inclinationAngle);
@@ -37,4 +37,4 @@ double LightTravelDelay(double amplitude, double planetAngle, double inclination
 // Delta(t): 2 pi (t - Delta(t)), starting from the set-up's start angle 0.
 double ObservedStarAngle(double time, double delay);
 
-}  // namespace Simulation
+}  // namespace Model

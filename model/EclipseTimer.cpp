@@ -1,9 +1,9 @@
-#include "EclipseTimer.h"
+#include "model/EclipseTimer.h"
 
 #include <algorithm>
 #include <array>
 
-namespace Simulation {
+namespace Model {
 
 namespace {
 
@@ -106,4 +106,4 @@ PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
     return eclipse;
 }
 
-}  // namespace Simulation
+}  // namespace Model

@@ -1,11 +1,14 @@
 #pragma once
 // What the two curves show at one step of the animation, as numbers: the quantities behind the light
-// curve and the period plot, taken from the same placing, photometry and time base that draw the frame.
-// The status panel shows them for the current step and the data export writes them for every step.
+// curve and the period plot, from the same placing, photometry and time base that draw the frame. The
+// status panel shows them for the current step and the data export writes them for every step.
+
+#include "model/OrbitGeometry.h"
+#include "model/Photometry.h"
 
 #include <cstdint>
 
-namespace Simulation {
+namespace Model {
 
 struct CurveSample {
     std::int64_t Step = 0;       // steps since the set-up
@@ -18,11 +21,12 @@ struct CurveSample {
     double PlotInfluence = 0;    // the red curve's ordinate relative to the total light, 0..1
 };
 
-// The sample at `step` for the set-up and view as they stand now (ViewMatrix, InclinationAngle, MassRatio,
-// StepsPerPeriod and the photometric constants). StepsPerPeriod must be at least 1.
-CurveSample CurveSampleAtStep(std::int64_t step);
+// The sample at `step` for this star pair and orbit at stepsPerPeriod (>= 1) steps per period, the stars
+// placed where they truly are (without the light-travel time of the timing mode).
+CurveSample CurveSampleAtStep(const StarPair& pair, const Orbit& orbit, std::int32_t stepsPerPeriod,
+                              std::int64_t step);
 
 // -2.5 log10(relative): the magnitude difference of a brightness given relative to a reference.
 double MagnitudeDifference(double relative);
 
-}  // namespace Simulation
+}  // namespace Model

@@ -9,11 +9,11 @@
 #include <span>
 #include <vector>
 
-namespace Simulation {
+namespace Model {
 
 struct LightSample {
     double Time = 0;        // periods since the set-up
-    double Brightness = 0;  // as plotted, 0..TotalFlux
+    double Brightness = 0;  // the pair's light as plotted, 0..its total light
 };
 
 // BisectorMinimumTime: the time of minimum of one eclipse by the bisector of its branches.
@@ -49,7 +49,7 @@ enum class EclipseVerdict {
 struct PrimaryEclipse {
     EclipseVerdict Verdict = EclipseVerdict::NoEclipse;
     double MinimumTime = 0;     // periods since the set-up; meaningful only when Timed
-    double RelativeDepth = 0;   // depth of the dip over TotalFlux
+    double RelativeDepth = 0;   // depth of the dip over the pair's total light
 };
 
 // A dip shallower than this share of the total light is not timed: its branches are too flat, or too
@@ -84,4 +84,4 @@ private:
     std::int64_t samplesSeen_ = 0;  // of the half orbit in progress
 };
 
-}  // namespace Simulation
+}  // namespace Model

@@ -1,10 +1,9 @@
 // Every answer the questions accept leaves the model computable: at the smallest and the largest accepted
 // value of each prompt, the brightness stays finite and between 0 and the total light at every distance,
 // in either depth order.
-#include "Mathe.h"
-#include "Photometry.h"
-#include "SetUp.h"
-#include "Simulation.h"
+#include "model/AnswerRanges.h"
+#include "model/OrbitGeometry.h"
+#include "model/Photometry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +11,21 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-using namespace Simulation;
+using namespace Model;
 constexpr double Largest = std::numeric_limits<double>::max();
 constexpr double Tiniest = std::numeric_limits<double>::denorm_min();
 
 // The last value from accepted towards refused that the check still lets through, by bisection on the
 // bits of positive doubles, whose order is that of their values. The check must accept exactly one side.
-double Edge(bool (*acceptable)(double), double accepted, double refused)
+template <typename Check>
+double Edge(Check acceptable, double accepted, double refused)
 {
     std::uint64_t in = std::bit_cast<std::uint64_t>(accepted);
     std::uint64_t out = std::bit_cast<std::uint64_t>(refused);
@@ -34,12 +36,12 @@ double Edge(bool (*acceptable)(double), double accepted, double refused)
     return std::bit_cast<double>(in);
 }
 
-// Some flux ratio that the check accepts with the radius ratio given last.
-double AnAcceptedFluxRatio()
+// Some flux ratio that the check accepts with this radius ratio.
+double AnAcceptedFluxRatio(double radiusRatio)
 {
     for (int exponent = -300; exponent <= 300; exponent += 10)
-        if (AcceptableFluxRatio(std::pow(10.0, exponent))) return std::pow(10.0, exponent);
-    ADD_FAILURE() << "no flux ratio is accepted with rS1/rS2 = " << RadiusRatio;
+        if (AcceptableFluxRatio(radiusRatio, std::pow(10.0, exponent))) return std::pow(10.0, exponent);
+    ADD_FAILURE() << "no flux ratio is accepted with rS1/rS2 = " << radiusRatio;
     return 1;
 }
 
@@ -48,15 +50,37 @@ struct Answers {
 };
 
 // The brightness at these star positions must be a number between 0 and the total light.
-void ExpectBounded(const Mathe::TVector3& star1, const Mathe::TVector3& star2, const std::string& where)
+void ExpectBounded(const StarPair& pair, const Mathe::TVector3& star1, const Mathe::TVector3& star2,
+                   const std::string& where)
 {
-    const double b = SystemBrightness(star1, star2);
+    const PairOnSky sky = SeenOnSky(star1, star2);
+    const double b = PairBrightness(pair, sky.Distance, sky.Star1Behind);
     ASSERT_TRUE(std::isfinite(b)) << where << ": " << b;
     ASSERT_GE(b, 0) << where;
-    ASSERT_LE(b, TotalFlux) << where;
+    ASSERT_LE(b, pair.TotalFlux) << where;
 }
 
-TEST(AcceptedAnswers, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
+TEST(AnswerRanges, WhatEachPromptRefuses)
+{
+    for (double v : {0.0, -1.0, double(INFINITY), double(NAN)}) EXPECT_FALSE(AcceptableRatio(v)) << v;
+    EXPECT_TRUE(AcceptableRatio(1e-9));
+    // Extremes whose disk area or fluxes a double cannot hold would make the brightness scale infinite.
+    for (double v : {1e200, 1e-200, 0.0, -1.0}) EXPECT_FALSE(AcceptableRadiusRatio(v)) << v;
+    for (double v : {1e-6, 1e6, 3.0}) EXPECT_TRUE(AcceptableRadiusRatio(v)) << v;
+    for (double v : {1e-310, 1e308, -1.0, 0.0, double(NAN)}) EXPECT_FALSE(AcceptableFluxRatio(0.5, v)) << v;
+    for (double v : {0.1, 1000.0, 1e-100}) EXPECT_TRUE(AcceptableFluxRatio(0.5, v)) << v;
+    // The flux ratio's range follows the radius ratio: a huge star 1 leaves room only for a bright star 2.
+    EXPECT_TRUE(AcceptableFluxRatio(0.5, 1e300));
+    EXPECT_FALSE(AcceptableFluxRatio(1e150, 1e-300));
+    EXPECT_FALSE(AcceptableEclipseParameter(NAN));
+    EXPECT_FALSE(AcceptableEclipseParameter(INFINITY));
+    EXPECT_TRUE(AcceptableEclipseParameter(-3));
+    EXPECT_FALSE(AcceptableStepsPerPeriod(0));
+    EXPECT_FALSE(AcceptableStepsPerPeriod(-90));
+    EXPECT_TRUE(AcceptableStepsPerPeriod(1));
+}
+
+TEST(AnswerRanges, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
 {
     // The radius ratio's edges, and ratios where each case of the geometry (star 1 the smaller, equal, the
     // larger) is reached.
@@ -68,11 +92,9 @@ TEST(AcceptedAnswers, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
 
     std::vector<Answers> answers;
     for (const double radiusRatio : {smallestRadius, 0.5, 1.0, 3.0, 1e77, largestRadius}) {
-        RadiusRatio = radiusRatio;
-        Star1Radius = 0.5 * radiusRatio;
-        const double accepted = AnAcceptedFluxRatio();
-        for (const double fluxRatio : {Edge(AcceptableFluxRatio, accepted, Tiniest),
-                                       Edge(AcceptableFluxRatio, accepted, Largest), accepted})
+        const double accepted = AnAcceptedFluxRatio(radiusRatio);
+        const auto check = [radiusRatio](double fluxRatio) { return AcceptableFluxRatio(radiusRatio, fluxRatio); };
+        for (const double fluxRatio : {Edge(check, accepted, Tiniest), Edge(check, accepted, Largest), accepted})
             answers.push_back({radiusRatio, fluxRatio});
     }
 
@@ -84,19 +106,16 @@ TEST(AcceptedAnswers, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
     for (const double p : parameters) ASSERT_TRUE(AcceptableEclipseParameter(p));
 
     for (const Answers& a : answers) {
-        RadiusRatio = a.radiusRatio;
-        Star1Radius = 0.5 * a.radiusRatio;
-        FluxRatio = a.fluxRatio;
-        ASSERT_TRUE(AcceptableFluxRatio(a.fluxRatio));
-        SetUpPhotometry();
+        ASSERT_TRUE(AcceptableFluxRatio(a.radiusRatio, a.fluxRatio));
+        const StarPair pair = MakeStarPair(Star1RadiusFor(a.radiusRatio), a.fluxRatio);
         std::ostringstream answered;
         answered.precision(17);
         answered << "rS1/rS2 " << a.radiusRatio << ", F1/F2 " << a.fluxRatio;
         SCOPED_TRACE(answered.str());
-        ASSERT_TRUE(std::isfinite(TotalFlux) && TotalFlux > 0);
+        ASSERT_TRUE(std::isfinite(pair.TotalFlux) && pair.TotalFlux > 0);
 
         // Every distance: through both kinds of contact and their neighbours, and far apart.
-        const double r1 = Star1Radius;
+        const double r1 = pair.Star1Radius;
         std::vector<double> distances{0, 1e-300, 0.25, 0.5, 0.75, 1, 2, 1e10, 1e300, Largest};
         for (const double contact : {std::fabs(r1 - 0.5), r1 + 0.5}) {
             distances.push_back(contact);
@@ -109,23 +128,18 @@ TEST(AcceptedAnswers, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
                 std::ostringstream where;
                 where.precision(17);
                 where << "d " << d << ", depth of star 1 " << depth;
-                ExpectBounded(Mathe::MakeVector(0, depth, 0), Mathe::MakeVector(d, 0, 0), where.str());
+                ExpectBounded(pair, Mathe::MakeVector(0, depth, 0), Mathe::MakeVector(d, 0, 0), where.str());
             }
         }
 
         for (const double q : massRatios) {
             for (const double p : parameters) {
-                Mathe::TMatrix3 view{};
-                Mathe::RotationX(view, std::atan(p * 0.5));
+                const Orbit orbit = MakeOrbit(q, InclinationFor(p));
                 for (int step = 0; step < 720; ++step) {
-                    const double angle = 2 * Pi * step / 720;
-                    Mathe::TVector3 star1 = Mathe::SphericalToVector({q / (q + 1), angle + Pi, 0});
-                    Mathe::TVector3 star2 = Mathe::SphericalToVector({1 / (q + 1), angle, 0});
-                    Mathe::MatrixTimesVector(view, star1);
-                    Mathe::MatrixTimesVector(view, star2);
+                    const BodyPositions bodies = PlaceBodies(orbit, 2 * std::numbers::pi * step / 720, 0);
                     std::ostringstream where;
                     where << "m1/m2 " << q << ", p " << p << ", step " << step << " of 720";
-                    ExpectBounded(star1, star2, where.str());
+                    ExpectBounded(pair, bodies.Star1, bodies.Star2, where.str());
                 }
             }
         }

@@ -1,0 +1,35 @@
+#include "model/CurveSample.h"
+
+#include "model/TimeBase.h"
+
+#include <cmath>
+
+namespace Model {
+
+double MagnitudeDifference(double relative)
+{
+    // Adding 0 turns the -0 of full light into 0.
+    return -2.5 * std::log10(relative) + 0.0;
+}
+
+CurveSample CurveSampleAtStep(const StarPair& pair, const Orbit& orbit, std::int32_t stepsPerPeriod,
+                              std::int64_t step)
+{
+    const std::int32_t n = stepsPerPeriod;
+    const double planetAngle = PlanetAngleAtStep(step, n);
+    const BodyPositions bodies = PlaceBodies(orbit, StarAngleAtStep(step, n), planetAngle);
+    const PairOnSky sky = SeenOnSky(bodies.Star1, bodies.Star2);
+
+    CurveSample sample;
+    sample.Step = step;
+    sample.Time = TimeAtStep(step, n);
+    sample.PeriodPhase = PeriodPhaseAtStep(step, n);
+    sample.SkyDistance = sky.Distance;
+    sample.NearerStar = sky.Star1Behind ? 2 : 1;
+    sample.Brightness = PairBrightness(pair, sky.Distance, sky.Star1Behind) / pair.TotalFlux;
+    sample.MagnitudeDifference = MagnitudeDifference(sample.Brightness);
+    sample.PlotInfluence = PeriodPlotLevel(PlanetInfluenceAt(planetAngle, orbit.Inclination));
+    return sample;
+}
+
+}  // namespace Model

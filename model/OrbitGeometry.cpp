@@ -1,0 +1,57 @@
+#include "model/OrbitGeometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Model {
+
+namespace {
+
+Mathe::TVector3 Place(const Mathe::TMatrix3& view, double radius, double longitude)
+{
+    Mathe::TVector3 v = Mathe::SphericalToVector({radius, longitude, 0});
+    Mathe::MatrixTimesVector(view, v);
+    return v;
+}
+
+}  // namespace
+
+double InclinationFor(double eclipseParameter)
+{
+    return std::atan(eclipseParameter * 0.5 / 1);
+}
+
+Orbit MakeOrbit(double massRatio, double inclination)
+{
+    Orbit orbit;
+    orbit.MassRatio = massRatio;
+    orbit.Inclination = inclination;
+    Mathe::RotationX(orbit.View, inclination);
+    return orbit;
+}
+
+BodyPositions PlaceBodies(const Orbit& orbit, double starAngle, double planetAngle)
+{
+    const double q = orbit.MassRatio;
+    return {Place(orbit.View, 1 / (q + 1), starAngle + std::numbers::pi), Place(orbit.View, q / (q + 1), starAngle),
+            Place(orbit.View, PlanetOrbitRadius, planetAngle)};
+}
+
+PairOnSky SeenOnSky(const Mathe::TVector3& star1, const Mathe::TVector3& star2)
+{
+    const double dx = star1.X - star2.X;
+    const double dz = star1.Z - star2.Z;
+    return {std::sqrt(dx * dx + dz * dz), star1.Y > star2.Y};
+}
+
+double PlanetInfluenceAt(double planetAngle, double inclination)
+{
+    return std::cos(planetAngle) * std::cos(inclination);
+}
+
+double PeriodPlotLevel(double influence)
+{
+    return 0.5 - 0.5 * influence;
+}
+
+}  // namespace Model

@@ -1,0 +1,67 @@
+#pragma once
+// Where the three bodies stand in the observer's frame for given orbital angles, and what the observer
+// sees of the star pair. X runs to the right and Z upwards on the sky, Y along the line of sight (larger
+// is farther away); lengths are in units of the stars' separation.
+
+#include "Mathe.h"
+
+namespace Model {
+
+// The planet's distance from the pair's centre of mass.
+constexpr double PlanetOrbitRadius = 5;
+
+// The tilt of the orbits from edge-on for the eclipse parameter p: arctan(p / 2), radians. p = 0 is an
+// edge-on orbit with central eclipses.
+double InclinationFor(double eclipseParameter);
+
+// The orbits as the answers set them, made once (MakeOrbit) and read by every frame.
+struct Orbit {
+    double MassRatio = 1;    // q = m1/m2
+    double Inclination = 0;  // the tilt from edge-on, radians (InclinationFor)
+    Mathe::TMatrix3 View{};  // the rotation by Inclination about the x axis (Mathe::RotationX)
+};
+Orbit MakeOrbit(double massRatio, double inclination);
+
+struct BodyPositions {
+    Mathe::TVector3 Star1;
+    Mathe::TVector3 Star2;
+    Mathe::TVector3 Planet;
+};
+
+// PlaceBodies: the three bodies for these orbital angles.
+//
+// Given:
+//   orbit        mass ratio q and the view's rotation (Inclination itself is not read)
+//   starAngle    the star pair's orbital angle, radians
+//   planetAngle  the planet's orbital angle, radians
+//
+// Returned:
+//   each body placed on its circle in the orbit plane by Mathe::SphericalToVector (latitude 0) and turned
+//   by orbit.View with Mathe::MatrixTimesVector:
+//     star 1 at 1/(q + 1), longitude starAngle + pi;  star 2 at q/(q + 1), longitude starAngle;
+//     the planet at PlanetOrbitRadius, longitude planetAngle.
+//
+// Notes:
+//   1) Each star's distance from the centre of mass is inversely proportional to its mass, so the heavier
+//      star runs on the smaller circle; the two distances add up to the separation 1 and the stars stand
+//      on opposite sides of the centre.
+//   2) Before the tilt a body at distance R and longitude L stands at (R cos L, R sin L, 0); after it, at
+//      (R cos L, R sin L cos i, R sin L sin i).
+BodyPositions PlaceBodies(const Orbit& orbit, double starAngle, double planetAngle);
+
+// What the photometry needs of the pair's positions: the distance of the centres projected on the sky
+// (X and Z), and which star is the farther one (larger Y; equal depth counts as star 1 in front).
+struct PairOnSky {
+    double Distance = 0;
+    bool Star1Behind = false;
+};
+PairOnSky SeenOnSky(const Mathe::TVector3& star1, const Mathe::TVector3& star2);
+
+// The planet's speed along the line of sight, in units of its orbital speed: cos(planetAngle) cos(inclination).
+double PlanetInfluenceAt(double planetAngle, double inclination);
+
+// Where the period plot draws an influence, as a fraction of the brightness scale: 0.5 - 0.5 x influence,
+// so that the curve swings about the middle of the strip.
+double PeriodPlotLevel(double influence);
+
+}  // namespace Model

@@ -1,0 +1,110 @@
+#pragma once
+// Eclipse photometry: the brightness of the star pair as the observer sees it, both stars taken as
+// uniform disks without limb darkening. The nearer star hides the lens that the two disks have in common
+// on the sky, and the light lost is that lens's share of the farther star's flux. The planet takes no
+// part in the light.
+//
+// Lengths are in units of the stars' separation. Star 2's disk has the radius Star2Radius; star 1's is
+// given by the ratio of the radii rS1/rS2. Star 1's surface brightness is the unit of light, so that its
+// flux is its disk's area.
+
+#include <cstdint>
+#include <numbers>
+
+namespace Model {
+
+constexpr double Star2Radius = 0.5;
+constexpr double Star2Area = std::numbers::pi * Star2Radius * Star2Radius;  // pi/4
+
+// Star 1's disk radius for the answered ratio of the radii rS1/rS2.
+constexpr double Star1RadiusFor(double radiusRatio)
+{
+    return Star2Radius * radiusRatio;
+}
+
+// The star pair's sizes and light, made once from the answers (MakeStarPair) and read by every frame.
+struct StarPair {
+    double Star1Radius = 0;
+    double Star1Area = 0;    // pi r1^2
+    double Star1Flux = 0;    // = Star1Area: surface brightness 1
+    double Star2Flux = 0;    // Star1Flux / (F1/F2)
+    double Star2Surface = 0; // Star2Flux / Star2Area: star 2's surface brightness relative to star 1's
+    double TotalFlux = 0;    // Star1Flux + Star2Flux: the light of the pair out of eclipse
+};
+
+// MakeStarPair: the star pair for the answers.
+//
+// Given:
+//   star1Radius  star 1's disk radius (Star1RadiusFor of rS1/rS2); a negative one is taken as its size
+//   fluxRatio    F1/F2, > 0
+//
+// Returned:
+//   the pair, each quantity formed from those before it in the order of the struct.
+//
+// Notes:
+//   1) The answers that keep every quantity finite and positive are those AcceptableRadiusRatio and
+//      AcceptableFluxRatio let through (Answers.h).
+StarPair MakeStarPair(double star1Radius, double fluxRatio);
+
+// DiskOverlapArea: the area common to two disks in one plane.
+//
+// Given:
+//   d       distance between the two centres, >= 0 (+infinity allowed)
+//   r1, r2  the two radii, >= 0, in the same unit as d; either may be the larger
+//   (all three below about 1e150 in size, as their squares and products are formed)
+//
+// Returned:
+//   the area of the intersection, in that unit squared:
+//   - apart, or touching from outside (d >= r1 + r2): 0;
+//   - one disk wholly inside the other, touching from inside included (d <= |r1 - r2|):
+//     pi * rmin * rmin, rmin the smaller radius, evaluated in that order;
+//   - otherwise the lens, the sum of the two circular segments that the common chord cuts off
+//     towards the other centre.
+//
+// Notes:
+//   1) The chord lies at the signed distances m1 = (d^2 + r1^2 - r2^2) / 2d and m2 = d - m1 from the
+//      centres (positive towards the other centre) and has the half length h from Heron's product
+//      4 d^2 h^2 = (r1 + r2 - d)(r1 + r2 + d)(d - |r1 - r2|)(d + |r1 - r2|), whose factors are all positive
+//      in the lens case. The half angle that the chord subtends at a centre is atan2(h, m): it runs
+//      through a right angle when the chord passes through that centre and on to pi when the centre lies
+//      beyond the chord, so either disk's larger segment is taken where it lies in the lens.
+//   2) The result never exceeds pi * rmin * rmin, is continuous in d where the cases meet, and does not
+//      rise with d beyond rounding.
+//   3) NaN for d counts as apart.
+//
+// Reference: the area of intersection of two circles as two circular segments r^2 (theta - sin theta
+//   cos theta), e.g. E. W. Weisstein, "Circle-Circle Intersection", MathWorld.
+double DiskOverlapArea(double d, double r1, double r2);
+
+// PairBrightness: the light of the star pair with its disks this far apart on the sky.
+//
+// Given:
+//   pair         the star pair (MakeStarPair)
+//   skyDistance  distance of the two centres projected on the sky, >= 0 (+infinity and NaN count as apart)
+//   star1Behind  star 1 is the farther star; at equal depth star 1 counts as in front
+//
+// Returned:
+//   TotalFlux when the disks are apart or touch from outside; otherwise TotalFlux less the lens
+//   (DiskOverlapArea) times the surface brightness of the farther star. Never below 0 or above
+//   TotalFlux, and not rising as the disks come closer.
+//
+// Notes:
+//   1) A smaller star 1 wholly in front of star 2 covers its own area of star 2's disk; wholly behind, it
+//      is hidden and only Star2Flux is left. A larger star 1 in front hides star 2 completely.
+//   2) The containment cases are formed directly, not through the lens, so that disks touching from
+//      inside give exactly the values of note 1.
+double PairBrightness(const StarPair& pair, double skyDistance, bool star1Behind);
+
+// BrightnessLevel: the level at which a disk of this relative surface brightness is filled.
+//
+// Given:
+//   x  a surface brightness relative to star 1's (Star2Surface for star 2)
+//
+// Returned:
+//   25 ln x + 255 rounded to the nearest integer, halves to the even neighbour: 255 for star 1's own
+//   surface, 25 less for every factor e fainter. Not limited to 0..255 (the fill applies its own limits).
+//   No surface brightness at all (x <= 0 or NaN) gives the lowest 32-bit integer, and x = +infinity the
+//   highest, so the result is always defined.
+std::int32_t BrightnessLevel(double x);
+
+}  // namespace Model

@@ -1,0 +1,5 @@
+# The model's physics alone, without Qt: photometry and the answers it can compute with, the orbits, the
+# time base and the curve sample, the light-travel time and the eclipse timer.
+eclipse_unit_test(photometry_test SOURCES PhotometryTest.cpp AnswerRangesTest.cpp)
+eclipse_unit_test(orbit_and_time_test SOURCES OrbitGeometryTest.cpp TimeBaseTest.cpp)
+eclipse_unit_test(eclipse_timer_test SOURCES EclipseTimerTest.cpp)

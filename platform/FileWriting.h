@@ -1,9 +1,13 @@
 #pragma once
 // Writing whole files so that nobody ever sees half of one and nothing is replaced by accident.
 //
-// Both functions write the complete contents into a hidden temporary file in the destination's directory
+// Both functions write the complete contents into a file without a name in the destination's directory
 // first and give it its name only afterwards, so a failed write (a full disk, a read-only directory) leaves
-// no partial file and every name holds either its old file or the complete new one.
+// no partial file and every name holds either its old file or the complete new one. Even a process killed
+// in the middle leaves nothing behind: a file without a name goes with its process. (On file systems that
+// have no unnamed files the file is written under a hidden temporary name instead, which only such a kill
+// can leave behind; replacing a file passes through a hidden name for the moment between the end of the
+// writing and the replacement.)
 //
 // - A file of a numbered series that must never replace anything (pictures 01, 02, ..., exports D01, ...):
 //       Platform::WriteNumberedFile(counter, [&](std::int32_t n) { return NameFor(n); }, contents);
@@ -14,7 +18,8 @@
 // - A file of a numbered series written over a while through its descriptor (a video, frame by frame):
 //       Platform::NumberedFileDraft draft(counter, nameOf);  ...write to draft.Descriptor()...
 //       const std::string name = draft.Publish(counter);
-//   Until it is published it has no name of the series; dropped, it leaves nothing behind.
+//   Until it is published it has no name (or a hidden one, as above); dropped, or its process killed, it
+//   leaves nothing behind. The whole-file writers above make their files through such a draft too.
 //
 // The contents are bytes (std::vector<std::uint8_t>) or text (std::string). Both throw FileError
 // with the system's message and the file's name.
@@ -48,8 +53,9 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
 
 class TemporaryFile;
 
-// A file of a numbered series in the making. It lies under a hidden temporary name in the series'
-// directory until Publish gives it its name, and is removed if it is dropped unpublished. Throws FileError.
+// A file of a numbered series in the making. It has no name in the series' directory (where the file system
+// has no unnamed files, a hidden temporary one) until Publish gives it the series' name with the no-replace
+// rule, and goes if it is dropped unpublished. Throws FileError.
 class NumberedFileDraft {
 public:
     // Takes the series' next number, counter + 1, for the file's provisional name; counter moves on to it, so
@@ -81,5 +87,9 @@ private:
 // device, FIFO or socket is never replaced: the save fails with an error that names it.
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents);
 void ReplaceFile(const std::string& path, std::string_view contents);
+
+// True (the default): files are written without a name where the file system allows. False: always under
+// a hidden temporary name, as on file systems without unnamed files, so that tests can try that way too.
+void UseUnnamedFiles(bool use);
 
 }  // namespace Platform

@@ -4,15 +4,15 @@
 //
 // Files: prefix + "V" + two digits + ".mp4" in the current directory (prefix + "V01.mp4", "V02.mp4", ...),
 // counted apart from the pictures and data files, never replacing a file. While it is recorded a video
-// lies under a hidden temporary name; it gets its name only when it is finished and plays, so a failure
-// leaves nothing behind.
+// has no name (Platform::NumberedFileDraft); it gets its name only when it is finished and plays, so a
+// failure or a kill leaves nothing behind.
 //
 // The step only copies what changed on the screen; a thread of its own encodes (Platform::ScreenRecorder).
 // When the encoder cannot keep up (at the fastest speed), the step waits for it rather than lose a frame,
 // and the panel's video line says so.
 //
 // A recording ends with "v", with Esc (a new input), and when the program ends (Ctrl+C, closing the window,
-// Esc in a question): the file is finished in each case. Finishing runs on the recorder's thread; the
+// Esc in a question, SIGTERM, SIGINT, SIGHUP): the file is finished in each case. Finishing runs on the recorder's thread; the
 // video is named on a later tick (FinishedVideoTick), or at once where the program ends.
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 # Key "v" on a real X server, driven like a user with xdotool.
 #   record:  at the fastest speed, "v", a few seconds, "v": the video decodes with `ffmpeg -v error` without
 #            a word, is H.264 of the screen's size, and has one frame for each step made while recording
-#            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too.
+#            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too, and so
+#            does a third in a new run ended by SIGTERM.
 #   folders: (under a window manager) in a read-only directory "v" gives one message and no file; two
 #            copies recording into one directory keep both videos; closing the window finishes a video.
 program=$1
@@ -67,8 +68,19 @@ if [ "$mode" = record ]; then
   press "$window" ctrl+c
   expect_exit_zero Ctrl+C
   check_video "$scratch/eclipsetimingV02.mp4" 20
-  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingV01.mp4 eclipsetimingV02.mp4 " ] ||
-    fail "files left: $(ls -A "$scratch")"
+
+  # Ended from outside in the middle of a recording: the video is finished too, under the next free number
+  # of a series that the new run counts from the start again.
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  answer_questions '' '' '' '' ''
+  press "$window" v
+  sleep 1.5
+  kill -TERM "$program_pid"
+  expect_exit_zero SIGTERM
+  check_video "$scratch/eclipsetimingV03.mp4" 10
+  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = \
+    "eclipsetimingV01.mp4 eclipsetimingV02.mp4 eclipsetimingV03.mp4 " ] || fail "files left: $(ls -A "$scratch")"
   [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
   echo "video test passed"
   exit 0

@@ -13,6 +13,7 @@
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "TimingMode.h"
+#include "VideoRecording.h"
 #include "WorldCoords.h"
 #include "model/AnswerRanges.h"
 #include "model/OrbitGeometry.h"
@@ -151,6 +152,7 @@ void SetDefaults()
     DefaultsSet = true;
     PictureCount = 0;
     DataFileCount = 0;
+    VideoCount = 0;
     ResetStatusPanel();
 }
 

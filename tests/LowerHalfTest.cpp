@@ -252,7 +252,7 @@ TEST_F(LowerHalfRun, TheKeyLinesListEveryKeyAndKeepTheDesignsWords)
     for (const std::string& line : lines) all += line + "\n";
     const std::string keys = std::string(1, char(KeySingleStep)) + char(KeyFilm) + char(KeyClearPlots) +
                              char(KeyPause) + char(KeySavePicture) + char(KeyWriteData) + char(KeyTiming) +
-                             char(KeySmallerAmplitude) + char(KeyLargerAmplitude);
+                             char(KeySmallerAmplitude) + char(KeyLargerAmplitude) + char(KeyVideo);
     for (const char key : keys)
         EXPECT_NE(all.find(std::string("\"") + key + "\""), std::string::npos) << "key " << key << " in\n" << all;
     for (const char* named : {"\"Esc\"", "\"Strg C\"", "CursorRight/Left", "CursorUp/Down"})

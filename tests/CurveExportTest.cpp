@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <numbers>
 #include <sstream>
 
 #include <grp.h>
@@ -177,8 +178,8 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
     };
     const std::vector<Case> cases = {
         {"the proposed answers", {"", "", "", "", ""}, 0},
-        {"star 1 larger than star 2, tilted", {"2", "0.5", "100", "1", "30"}, 0},
-        {"a larger star 1, p moved by the cursor keys", {"1.3", "3", "0.5", "-0.4", "45"}, 2},
+        {"star 1 nearly as large as star 2, tilted", {"0.9", "0.5", "100", "1", "30"}, 0},
+        {"star 1 as large as star 2, p moved by the cursor keys", {"1", "3", "0.5", "-0.4", "45"}, 2},
         {"few steps, p moved back", {"0.8", "1", "1", "0.3", "7"}, -1},
         {"timing mode, the stars late and early by the light-travel time", {"", "", "", "0.5", ""}, 0, true},
     };
@@ -247,6 +248,15 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         EXPECT_TRUE(std::any_of(csv.comments.begin(), csv.comments.end(), [](const std::string& line) {
             return line == "# eclipse parameter p (as used now) = " + Digits17(EclipseParameter);
         })) << "p as it is after the cursor keys";
+        // The inclination as astronomers count it, 90 degrees edge-on: p = 2 cot(inclination).
+        const std::string inclinationIs = "# inclination (90 degrees edge-on) = ";
+        const auto inclinationLine = std::find_if(csv.comments.begin(), csv.comments.end(), [&](const std::string& line) {
+            return line.rfind(inclinationIs, 0) == 0;
+        });
+        ASSERT_NE(inclinationLine, csv.comments.end());
+        const std::string degrees = inclinationLine->substr(inclinationIs.size());
+        const double inclination = Real(degrees.substr(0, degrees.find(' '))) * std::numbers::pi / 180;
+        EXPECT_NEAR(2 / std::tan(inclination), EclipseParameter, 1e-12) << *inclinationLine;
 
         int eclipsed = 0;
         for (const Seen& s : seen) {
@@ -376,6 +386,10 @@ TEST_F(CurveExportRun, InTimingModeTheCurvesFileHoldsTheMinimaThatWereTimed)
     };
     EXPECT_TRUE(commentWith("the light-travel time is included as on the screen"));
     EXPECT_TRUE(commentWith("# timing amplitude A in periods = 0.05"));
+    const std::string longer = "the period looks longer while the pair moves away (the planet comes nearer)";
+    EXPECT_TRUE(commentWith(longer));
+    EXPECT_TRUE(std::any_of(timings.comments.begin(), timings.comments.end(),
+                            [&](const std::string& line) { return line.find(longer) != std::string::npos; }));
     ASSERT_EQ(curves.rows.size(), 9000u);
 
     const std::vector<FileMinimum> minima = MinimaOfColumn(curves);

@@ -193,8 +193,8 @@ std::string Comments(const CurveRowPlan& plan)
             " (0 bottom; 0.5 middle; 1 top): 0.5 - 0.5 cos(planet angle) sin(inclination)\n"
             "# planet angle: 0 with the planet farthest right of the pair on the sky; pi at the set-up"
             " (farthest left); 1.5 pi nearest to us; it grows by 2 pi in 100 periods\n"
-            "# the red curve runs above its middle while the planet comes nearer and the pair moves away:"
-            " the period looks longer then and the eclipses come ever later\n";
+            "# the period looks longer while the pair moves away (the planet comes nearer):"
+            " the red curve then runs above its middle and the eclipses come ever later\n";
     text += star1BehindIsMinI
                 ? "# phase_from_min_I: the phase counted from Min I (0 to 1): Min I (the deeper eclipse: star 1"
                   " behind star 2) falls at phase 0.75 and phase_from_min_I 0; Min II (star 1 in front) at phase"

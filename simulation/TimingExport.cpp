@@ -84,7 +84,7 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
             "# o_minus_c: measured_minimum - computed_minimum\n"
             "# model_delay: the light-travel time -A sin(planet angle) sin(inclination) at measured_minimum\n"
             "# amplitude: A when the minimum was timed (\"-\" and \"+\" halve and double it)\n"
-            "# O-C rises while the pair moves away (the planet comes nearer): the period looks longer then\n";
+            "# the period looks longer while the pair moves away (the planet comes nearer): O-C then rises\n";
     for (const MissedEpochs& run : MissedEpochRuns()) AppendMissed(text, run);
     text += TimingHeader;
     text += '\n';

@@ -3,6 +3,7 @@
 // program's own light curve (the bodies placed and their light computed as each frame does) against the
 // model's true minima.
 #include "TrueMinima.h"
+#include "model/CurveSample.h"
 #include "model/EclipseTimer.h"
 #include "model/LightTravelTime.h"
 #include "model/OrbitGeometry.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -437,6 +439,47 @@ TEST(EclipseFinder, WithTheLightTravelTimeBothMinimaMoveTogether)
             swing = std::max(swing, std::fabs(secondaryOc[k]));
         }
         EXPECT_GT(swing, 0.9 * DefaultTimingAmplitude * std::cos(scene.orbit.Inclination)) << "a wave, not a line";
+    }
+}
+
+// The period looks longer while the pair moves away, that is while the planet (opposite it) comes nearer:
+// the O-C of the timed Min I rises from one to the next exactly while the planet's distance shrinks, and
+// the red curve then runs above the middle of its plot. The help page, the README and the manual page say
+// it in the same words.
+TEST(EclipseFinder, ThePeriodLooksLongerWhileThePairMovesAway)
+{
+    const Scene scene = SceneFor(0.5, 1, 10, 0.6);
+    const TimedRun run = TimeTheModel(scene, 90, 100.3, DefaultTimingAmplitude);
+    const std::vector<double> minI = run.TimesWithStar1(true);
+    ASSERT_EQ(minI.size(), 100u);
+    const double largestSlope = DefaultTimingAmplitude * 0.02 * std::numbers::pi * std::cos(scene.orbit.Inclination);
+    int longer = 0, shorter = 0;
+    for (std::size_t k = 0; k + 1 < minI.size(); ++k) {
+        const double period = minI[k + 1] - minI[k];  // O-C(k + 1) - O-C(k) = period - 1
+        if (std::fabs(period - 1) < 0.3 * largestSlope) continue;  // near a turn of the wave
+        const double planetNow = PlaceBodies(scene.orbit, 0, PlanetAngleAtTime(minI[k])).Planet.Y;
+        const double planetNext = PlaceBodies(scene.orbit, 0, PlanetAngleAtTime(minI[k + 1])).Planet.Y;
+        const bool planetComesNearer = planetNext < planetNow;  // Y grows away from us
+        const double middle = (minI[k] + minI[k + 1]) / 2;
+        const CurveSample red = CurveSampleAtStep(scene.pair, scene.orbit, 90, std::llround(middle * 90), 0);
+        EXPECT_EQ(period > 1, planetComesNearer) << "between " << minI[k] << " and " << minI[k + 1];
+        EXPECT_EQ(period > 1, red.PlotInfluence > 0.5) << "between " << minI[k] << " and " << minI[k + 1];
+        (period > 1 ? longer : shorter) += 1;
+    }
+    EXPECT_GT(longer, 30);
+    EXPECT_GT(shorter, 30);
+
+    // The words, the same in every document (line breaks, and the manual page's unbreakable spaces, aside).
+    const std::string said = "longer while the pair moves away (the planet comes nearer";
+    for (const char* document : {"simulation/eclipsetiming.txt", "README.md", "desktop/eclipsetiming.1.in"}) {
+        std::ifstream file(std::string(ECLIPSE_SOURCE_DIR) + "/" + document);
+        ASSERT_TRUE(file) << document;
+        std::string text, word;
+        while (file >> word) text += (text.empty() ? "" : " ") + word;
+        std::size_t at = 0;
+        while ((at = text.find("\\~", at)) != std::string::npos) text.replace(at, 2, " ");
+        EXPECT_NE(text.find(said), std::string::npos) << document;
+        EXPECT_EQ(text.find("longer while the planet moves away"), std::string::npos) << document;
     }
 }
 

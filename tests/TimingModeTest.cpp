@@ -523,4 +523,87 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT03.csv"));
 }
 
+TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)
+{
+    struct Case {
+        double reach, scale;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {0.05, 0.06, "\xB1" "0.06 P"},       {0.0524, 0.06, "\xB1" "0.06 P"}, {0.1, 0.12, "\xB1" "0.12 P"},
+        {0.1024, 0.12, "\xB1" "0.12 P"},     {0.025, 0.03, "\xB1" "0.03 P"},  {0.0125, 0.015, "\xB1" "0.015 P"},
+        {0.00625, 0.008, "\xB1" "0.008 P"},  {0.2, 0.25, "\xB1" "0.25 P"},    {0.9, 1, "\xB1" "1 P"},
+    };
+    const double saved = OminusCScale();
+    for (const Case& c : cases) {
+        const double scale = OminusCScaleFor(c.reach);
+        EXPECT_EQ(scale, c.scale) << c.reach;
+        EXPECT_GE(scale, 1.1 * c.reach) << "room above the highest dot";
+        EXPECT_LE(scale, 1.1 * 1.25 * c.reach) << "and not much more";
+        SetOminusCScale(scale);
+        EXPECT_EQ(OminusCScaleText(), c.written);
+    }
+    SetOminusCScale(saved);
+}
+
+// At the screen's size (1280 x 720 in one of its runs): the O-C wave fills the strip, the scale is written
+// at the strip's edge, the zero line shows, and "+" rescales the strip and draws every dot anew on it.
+TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
+{
+    SetUpWith({});
+    Press('t');
+    Periods(100.3);
+    const OminusCRows rows = Strip();
+    ASSERT_GT(rows.Bottom, rows.Top + 10);
+    const int width = GraphKernel::MaxX() + 1;
+    const TColor yellow = Colour(GraphKernel::Yellow), cyan = Colour(GraphKernel::LightCyan);
+
+    // The dots as they are on the screen: the rows they cover, and each one's colour at its place.
+    struct DotRows {
+        int top = INT32_MAX, bottom = -1, pixels = 0;
+    };
+    auto dotRows = [&]() {
+        DotRows d;
+        for (int y = rows.Top - 5; y <= rows.Bottom + 5; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const TColor c = Screen().Pixel(x, y);
+                if (c != yellow && c != cyan) continue;
+                ++d.pixels;
+                d.top = std::min(d.top, y);
+                d.bottom = std::max(d.bottom, y);
+            }
+        }
+        return d;
+    };
+    auto expectDotsAtTheirPlaces = [&](const char* when) {
+        const int r = OminusCDotRadius();
+        for (const EclipseTiming& e : EclipseTimings()) {
+            if (e.Measured < 1.5) continue;  // the last lap's steps have drawn over the first dots' columns
+            const TColor colour = e.Type == MinimumType::Primary ? yellow : cyan;
+            EXPECT_EQ(Screen().Pixel(OminusCColumn(e.Measured), OminusCRow(e.OminusC) + r), colour)
+                << when << ", E = " << e.Epoch;
+        }
+    };
+
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.06 P");
+    EXPECT_GE(OminusCDotSize(), 3);
+    const DotRows before = dotRows();
+    const int height = rows.Bottom - rows.Top + 1;
+    EXPECT_GE(before.bottom - before.top + 1, height / 2) << "the wave spans at least half the strip";
+    expectDotsAtTheirPlaces("at A = 0.05");
+    // The zero line, dashed, in a colour a projector shows; the scale in white at the strip's right edge.
+    EXPECT_GT(CountInRect(Colour(GraphKernel::LightGray), 0, OminusCRow(0), width, OminusCRow(0) + 1), width / 2);
+    const int label = Screen().TextWidth(OminusCScaleText());
+    EXPECT_GT(CountInRect(Colour(GraphKernel::White), width - 2 * label, rows.Top, width, rows.Top + GraphKernel::CellHeight), 10);
+
+    // "+" doubles A: the scale grows to hold the new wave, and the dots timed so far are drawn anew on it,
+    // nearer the zero line, none left at their old places.
+    Press('+');
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.12 P");
+    const DotRows after = dotRows();
+    expectDotsAtTheirPlaces("after \"+\"");
+    EXPECT_NEAR(after.bottom - after.top, (before.bottom - before.top) / 2.0, OminusCDotSize() + 1.0);
+    EXPECT_NEAR(after.pixels, before.pixels, before.pixels / 20) << "the same dots, redrawn, and no old ones";
+}
+
 }  // namespace

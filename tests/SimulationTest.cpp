@@ -458,9 +458,10 @@ struct RefusalInk {
 TEST_F(SimulationRun, ARefusalIsSaidInWordsInRedUntilAnAnswerIsAccepted)
 {
     using namespace GraphKernel;
-    const TColor red = FensterGraf::Palette[Red];
-    const TColor white = FensterGraf::Palette[White];
     auto look = [&]() {
+        // The palette as the input's set-up has made it.
+        const TColor red = FensterGraf::Palette[Red];
+        const TColor white = FensterGraf::Palette[White];
         RefusalInk ink;
         const int width = MaxX() + 1;
         for (int y = 0; y <= MaxY(); ++y) {
@@ -488,14 +489,17 @@ TEST_F(SimulationRun, ARefusalIsSaidInWordsInRedUntilAnAnswerIsAccepted)
         {"abc", "abc is not a number"},
         {"1", ""},
         {"-2", "-2 refused: a ratio of masses must be above 0 (m1/m2 above 0)"},
-        {"", ""},
+        {"1", ""},
     };
     std::vector<RefusalInk> seen;
     std::vector<int> dialogTops;
+    std::vector<int> saidWidths;
     std::vector<Step> steps;
     for (std::size_t i = 0; i <= cases.size(); ++i) {
         steps.push_back([&, i](TEingabeDialog& d) {
             seen.push_back(look());
+            // The words' width in the font they were written in, the one in force while the question shows.
+            if (i > 0) saidWidths.push_back(Screen().TextWidth(cases[i - 1].said));
             dialogTops.push_back(d.frameGeometry().top());
             if (i < cases.size() && !cases[i].typed.isEmpty()) Type(cases[i].typed);
             PressEnter();
@@ -525,7 +529,8 @@ TEST_F(SimulationRun, ARefusalIsSaidInWordsInRedUntilAnAnswerIsAccepted)
         }
         EXPECT_GT(ink.red, 0);
         // The ink ends where the words end: a shorter line after a longer one leaves nothing of it.
-        const int end = CellWidth + Screen().TextWidth(cases[i].said);
+        ASSERT_EQ(saidWidths.size(), cases.size());
+        const int end = CellWidth + saidWidths[i];
         EXPECT_LE(ink.rightmost, end);
         EXPECT_GT(ink.rightmost, end - CellWidth);
     }

@@ -67,13 +67,14 @@ void WritePieces(std::ostream& out, const PieceProducer& produce)
     out.flush();
 }
 
-void AppendParameter(std::string& text, const char* name, double value)
+void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix,
+                     std::string_view lineEnd)
 {
-    text += "# ";
+    text += linePrefix;
     text += name;
     text += " = ";
     AppendReal(text, value);
-    text += '\n';
+    text += lineEnd;
 }
 
 void AppendInclination(std::string& text)
@@ -86,22 +87,28 @@ void AppendInclination(std::string& text)
     text += " degrees from edge-on; p = 2 cot(inclination)\n";
 }
 
-void AppendAnswers(std::string& text)
+void AppendAnswers(std::string& text, std::string_view linePrefix, std::string_view lineEnd)
 {
-    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
-    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
-    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
-    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
-    text += "# time steps per period = ";
+    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio, linePrefix, lineEnd);
+    AppendParameter(text, "ratio of masses m1/m2", MassRatio, linePrefix, lineEnd);
+    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio, linePrefix, lineEnd);
+    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter, linePrefix, lineEnd);
+    text += linePrefix;
+    text += "time steps per period = ";
     AppendInteger(text, StepsPerPeriod);
-    text += '\n';
+    text += lineEnd;
+}
+
+std::string SeriesFileName(const std::string& prefix, char series, std::int32_t number, std::string_view extension)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return prefix + series + digits + std::string(extension);
 }
 
 std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return prefix + series + digits + ".csv";
+    return SeriesFileName(prefix, series, number, ".csv");
 }
 
 const char* const CurveHeader =

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace Simulation {
 
@@ -23,14 +24,17 @@ extern const char* const DataFileProgram;
 // One field: a real with 17 significant digits and "." whatever the locale, or an integer.
 void AppendReal(std::string& line, double value);
 void AppendInteger(std::string& line, std::int64_t value);
-// "# name = value" and its line end.
-void AppendParameter(std::string& text, const char* name, double value);
+// linePrefix + "name = value" + lineEnd; a data file's comment line by default.
+void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix = "# ",
+                     std::string_view lineEnd = "\n");
 // The comment lines of the five answers as they are now: the three ratios, the eclipse parameter and the
-// time steps per period.
-void AppendAnswers(std::string& text);
+// time steps per period; with another line prefix and end, the same answers in another form.
+void AppendAnswers(std::string& text, std::string_view linePrefix = "# ", std::string_view lineEnd = "\n");
 // The comment line of the inclination as it is now (90 degrees edge-on) and the tilt from edge-on.
 void AppendInclination(std::string& text);
-// prefix + the series' letter + two digits + ".csv", the plain number from 100 on.
+// prefix + the series' letter + two digits + extension, the plain number from 100 on.
+std::string SeriesFileName(const std::string& prefix, char series, std::int32_t number, std::string_view extension);
+// The same with the extension ".csv".
 std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number);
 // A file's content made in pieces: the producer hands each piece to take, which empties it and tells
 // whether to go on (false once the stream behind it has failed).

@@ -33,6 +33,10 @@ std::int32_t StatusPanelTop();
 // key lines at the bottom (from row MaxY - 3 CellHeight) are not drawn.
 std::int32_t StatusPanelBottom();
 
+// A number as the panel's lines write it: fixed notation with the given decimals and "." whatever the
+// locale (Qt sets the C locale from the environment: a German desktop would give a decimal comma).
+std::string Fixed(double value, int decimals);
+
 // ---- Lines added by other modules ----------------------------------------------------------------------
 // Gives the text of one line whenever the panel is refreshed: keep it cheap, short enough for the screen
 // width, and in Windows-1252 like all text on the screen.

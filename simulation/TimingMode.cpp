@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -54,9 +53,8 @@ double WindowInclination = 0;
 
 std::string SignedPeriods(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.4f", value);
-    return text;
+    const std::string digits = Fixed(value, 4);
+    return digits.front() == '-' ? digits : "+" + digits;
 }
 
 std::string Amplitude(double value)
@@ -256,9 +254,7 @@ std::string MinimumName(MinimumType type)
 
 std::string Percent(double share)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", 100 * share);
-    return text;
+    return Fixed(100 * share, 1);
 }
 
 std::string ProgressOf(MinimumType type)

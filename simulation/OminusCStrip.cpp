@@ -8,6 +8,7 @@
 #include "model/TimeBase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -22,6 +23,19 @@ namespace {
 // Periods across the strip: one lap of the planet, as for the period plot.
 constexpr double PeriodsAcross = Model::PlanetLapPeriods;
 
+// Periods of O-C from the zero line to the top or the bottom.
+double Scale = 0.06;
+
+// The colours of the dots and of the model's curve, all bright enough for a projector.
+std::int32_t DotColour(Model::MinimumType type)
+{
+    return type == Model::MinimumType::Primary ? Yellow : LightCyan;
+}
+std::int32_t ModelCurveColour()
+{
+    return LightGreen;
+}
+
 // The strip's mapping for the span of one drawing; the scene's mapping is put back afterwards, so that the
 // plots of the next frame find the world window and the pen as the last frame left them.
 class StripMapping {
@@ -33,7 +47,7 @@ public:
           worldTop_(WorldCoords::WorldTop)
     {
         WorldCoords::SetViewport(0, MaxX(), rows.Top, rows.Bottom);
-        WorldCoords::SetWorldWindow(0, 2, -OminusCHalfRange, OminusCHalfRange);
+        WorldCoords::SetWorldWindow(0, 2, -Scale, Scale);
     }
     ~StripMapping()
     {
@@ -74,27 +88,40 @@ struct CurvePiece {
 };
 std::deque<CurvePiece> CurvePieces;
 constexpr std::size_t MostCurvePiecesKept = std::size_t{1} << 16;
+void KeepCurvePiece(const CurvePiece& piece)
+{
+    CurvePieces.push_back(piece);
+    if (CurvePieces.size() > MostCurvePiecesKept) CurvePieces.pop_front();
+}
 
 // Where the strip was last drawn, and its caption's pieces.
 OminusCRows PlacedRows;
 bool Placed = false;
 std::vector<ShownText> CaptionTexts;
 
-// The caption: a dot like the strip's, what the dots are, the model's curve in its colour, and the scale.
+// The caption: the key to the dots (which star is behind at Min I) and to the model's curve in its colour.
 // A no-break space (A0) keeps a symbol with the word after it.
 struct CaptionPart {
     std::string Text;
     std::int32_t Colour = 0;
-    bool Dot = false;  // painted as a dot the size of the strip's, in the middle of its character's box
+    bool Dot = false;   // painted as a dot the size of the strip's, in the middle of its character's box
+    bool Open = false;  // the dot open, as Min II's
 };
+
+bool CaptionMinIStar1Behind = true;
 
 std::vector<CaptionPart> CaptionParts()
 {
     return {{" ", White},
-            {"o", Yellow, true},
-            {"\xA0O-C of each primary eclipse (observed minus computed time of minimum)", White},
-            {"   ____", DarkGray},
-            {"\xA0the model's light-travel time;  full height \xB1" "0.2 periods", White}};
+            {"o", DotColour(Model::MinimumType::Primary), true},
+            {CaptionMinIStar1Behind ? "\xA0Min I (the deeper: star 1 behind star 2)"
+                               : "\xA0Min I (the deeper: star 1 in front of star 2)",
+             White},
+            {"   ", White},
+            {"o", DotColour(Model::MinimumType::Secondary), true, true},
+            {"\xA0Min II:  O-C, observed minus computed time of minimum", White},
+            {"   ____", ModelCurveColour()},
+            {"\xA0the model's light-travel time", White}};
 }
 
 // Continuation rows of the caption start under its words.
@@ -118,6 +145,22 @@ CaptionText JoinedCaption(const std::vector<CaptionPart>& parts)
 std::vector<std::string> CaptionRows(const CaptionText& caption)
 {
     return BreakAtWords(caption.Text, WidthFrom(0), CaptionIndent);
+}
+
+// A dot of the strip's size centred on the pixel (x, y): the pixels whose centres lie within half the size
+// of the dot's centre, all of them or only those outside a dot two pixels smaller.
+void PaintDot(std::int32_t x, std::int32_t y, std::int32_t colour, bool open)
+{
+    const std::int32_t size = OminusCDotSize();
+    const std::int32_t r = size / 2;
+    const double outer = size * size / 4.0;
+    const double inner = (size - 2) * (size - 2) / 4.0;
+    for (std::int32_t dy = -r; dy <= r; ++dy) {
+        for (std::int32_t dx = -r; dx <= r; ++dx) {
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < outer && !(open && d2 < inner)) PutPixel(x + dx, y + dy, colour);
+        }
+    }
 }
 
 // Writes the caption's rows from row `top` down, each part in its colour; in the current font.
@@ -146,8 +189,7 @@ void WriteCaption(std::int32_t top)
             const std::int32_t x = DrawingCanvas->TextWidth(row.substr(0, column));
             const std::string piece = row.substr(column, length);
             if (parts[part].Dot) {
-                SetFill(255, parts[part].Colour, parts[part].Colour);
-                FillBar(x + CellWidth / 2 - 1, bottom - h / 2 - 1, 3, 3);
+                PaintDot(x + CellWidth / 2, bottom - h / 2, parts[part].Colour, parts[part].Open);
             } else {
                 TextOutXY(x, bottom, piece, parts[part].Colour);
             }
@@ -163,20 +205,109 @@ bool StripFits(const OminusCRows& rows)
     return rows.Bottom - rows.Top >= LowerHalf().RowHeight;
 }
 
-// The zero line between the columns, dotted (every even column) so that the model's curve stays apart
-// from it.
+// The zero line between the columns, dashed so that the model's curve stays apart from it.
 void DrawZeroLine(std::int32_t left, std::int32_t right)
 {
     const std::int32_t zero = OminusCRow(0);
-    for (std::int32_t column = left + (left & 1); column <= right; column += 2) PutPixel(column, zero, Blue);
+    for (std::int32_t column = left; column <= right; ++column)
+        if (column % 10 < 6) PutPixel(column, zero, LightGray);
+}
+
+// Where the scale is written: right-aligned two cells in from the strip's right edge (as far as the caption
+// starts from the left one, and clear of the screen's last columns, which a projector may cut), its top on
+// the strip's top row, in the panel's font like the caption.
+ShownText ScaleLabel(const OminusCRows& rows)
+{
+    const PanelFont font;
+    const std::string text = OminusCScaleText();
+    const std::int32_t width = DrawingCanvas != nullptr ? DrawingCanvas->TextWidth(text) : 0;
+    const std::int32_t right = MaxX() + 1 - 2 * CellWidth;
+    return {text, right - width, rows.Top, right, rows.Top + LowerHalf().RowHeight};
+}
+
+// Writes the scale over what is drawn there, leaving the text settings as they were.
+void WriteScaleLabel(const OminusCRows& rows, std::int32_t background)
+{
+    const ShownText label = ScaleLabel(rows);
+    const PanelFont font;
+    const std::int32_t saved = TextBackground;
+    SetTextBackground(background);
+    TextOutXY(static_cast<std::int32_t>(label.Left), static_cast<std::int32_t>(label.Bottom), label.Text, White);
+    SetTextBackground(saved);
+}
+
+// The scale written again when a dot, the model's curve or a disk's black has been drawn across it.
+bool KeepScaleLabel(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    if (!Placed) return false;
+    const OminusCRows rows = PlacedRows;
+    if (!StripFits(rows)) return false;
+    const ShownText label = ScaleLabel(rows);
+    if (right < label.Left || left >= label.Right || bottom < label.Top || top >= label.Bottom) return false;
+    WriteScaleLabel(rows, -1);
+    return true;
 }
 
 }  // namespace
 
 std::vector<ShownText> OminusCCaptionTexts()
 {
-    return CaptionTexts;
+    std::vector<ShownText> texts = CaptionTexts;
+    if (Placed && StripFits(PlacedRows)) texts.push_back(ScaleLabel(PlacedRows));
+    return texts;
 }
+
+double OminusCScale()
+{
+    return Scale;
+}
+
+void SetOminusCScale(double halfRange)
+{
+    Scale = halfRange;
+}
+
+double OminusCScaleFor(double reach)
+{
+    // The round values as tenths, so that each scale is one integer divided or multiplied by a power of ten,
+    // which a double gives to the nearest: 0.06 is written "0.06".
+    constexpr std::int32_t Tenths[] = {10, 12, 15, 20, 25, 30, 40, 50, 60, 80};
+    const double wanted = 1.1 * reach;
+    if (!(wanted > 0) || !std::isfinite(wanted)) return 0.2;
+    int exponent = static_cast<int>(std::floor(std::log10(wanted))) - 1;
+    for (;; ++exponent) {
+        for (const std::int32_t tenths : Tenths) {
+            const double value =
+                exponent < 0 ? tenths / std::pow(10.0, -exponent) : tenths * std::pow(10.0, exponent);
+            if (value >= wanted) return value;
+        }
+    }
+}
+
+std::string OminusCScaleText()
+{
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, Scale);
+    return "\xB1" + std::string(digits, error == std::errc{} ? end : digits) + " P";
+}
+
+std::int32_t OminusCDotSize()
+{
+    // 3 pixels up to 1199 columns, 5 from 1200, 7 from 2000, ... about one 400th of the width.
+    const std::int32_t steps = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround((MaxX() + 1) / 800.0)));
+    return 2 * steps + 1;
+}
+
+std::int32_t OminusCDotRadius()
+{
+    return OminusCDotSize() / 2;
+}
+
+double OminusCPeriodsPerColumn()
+{
+    return PeriodsAcross / std::max<std::int32_t>(MaxX(), 1);
+}
+
 
 std::int32_t OminusCCaptionRows()
 {
@@ -203,8 +334,9 @@ OminusCRows OminusCStripRows()
     return Placed ? PlacedRows : OminusCStripRowsNow();
 }
 
-void DrawEmptyOminusCStrip()
+void DrawEmptyOminusCStrip(bool star1BehindIsMinI)
 {
+    CaptionMinIStar1Behind = star1BehindIsMinI;
     const OminusCRows rows = OminusCStripRowsNow();
     PlacedRows = rows;
     Placed = true;
@@ -222,6 +354,7 @@ void DrawEmptyOminusCStrip()
         WriteCaption(rows.CaptionTop);
     }
     DrawZeroLine(0, MaxX());
+    WriteScaleLabel(rows, Black);
 }
 
 bool RepairOminusCStrip(const DrawnDisk& erased)
@@ -237,17 +370,28 @@ bool RepairOminusCStrip(const DrawnDisk& erased)
         const PanelFont font;
         WriteCaption(rows.CaptionTop);
     }
-    // The diagram with the dots' row beyond it on either side.
-    if (bottom < rows.Top - 1 || top > rows.Bottom + 1) return false;
+    // The diagram with the dots' reach beyond it on either side.
+    const std::int32_t r = OminusCDotRadius();
+    if (bottom < rows.Top - r || top > rows.Bottom + r) return false;
     DrawZeroLine(static_cast<std::int32_t>(std::max<std::int64_t>(left, 0)),
                  static_cast<std::int32_t>(std::min<std::int64_t>(right, MaxX())));
+    return true;
+}
+
+void RepairOminusCCurve(const DrawnDisk& erased)
+{
+    if (!Placed || erased.Radius <= 0 || !StripFits(PlacedRows)) return;
+    const std::int64_t left = std::int64_t{erased.X} - erased.Radius, right = std::int64_t{erased.X} + erased.Radius;
+    const std::int64_t top = std::int64_t{erased.Y} - erased.Radius, bottom = std::int64_t{erased.Y} + erased.Radius;
     for (const CurvePiece& piece : CurvePieces) {
         if (std::max(piece.X0, piece.X1) < left || std::min(piece.X0, piece.X1) > right ||
             std::max(piece.Y0, piece.Y1) < top || std::min(piece.Y0, piece.Y1) > bottom)
             continue;
-        DrawLine(piece.X0, piece.Y0, piece.X1, piece.Y1, DarkGray);
+        DrawLine(piece.X0, piece.Y0, piece.X1, piece.Y1, ModelCurveColour());
+        // A line leaves out its end point: the next piece's start, or the curve's last point.
+        PutPixel(piece.X1, piece.Y1, ModelCurveColour());
     }
-    return true;
+    KeepScaleLabel(left, top, right, bottom);
 }
 
 void EraseOminusCStrip()
@@ -258,8 +402,8 @@ void EraseOminusCStrip()
     const OminusCRows rows = PlacedRows;
     if (!StripFits(rows)) return;
     SetFill(255, Black, Black);
-    // The dots reach a row beyond the diagram's last.
-    FillBar(0, rows.CaptionTop, MaxX() + 1, rows.Bottom + 2 - rows.CaptionTop);
+    // The dots reach beyond the diagram's last row by their radius.
+    FillBar(0, rows.CaptionTop, MaxX() + 1, rows.Bottom + 1 + OminusCDotRadius() - rows.CaptionTop);
 }
 
 std::int32_t OminusCColumn(double time)
@@ -289,29 +433,43 @@ Pixel PixelOf(double time, double ominusC)
 
 }  // namespace
 
-void PlotOminusCDot(double time, double ominusC)
+void PlotOminusCDot(double time, double ominusC, Model::MinimumType type)
 {
-    if (!(std::fabs(ominusC) <= OminusCHalfRange) || !StripFits(OminusCStripRows())) return;
+    if (!(std::fabs(ominusC) <= Scale) || !StripFits(OminusCStripRows())) return;
     const Pixel dot = PixelOf(time, ominusC);
-    SetFill(255, Yellow, Yellow);
-    FillBar(dot.X - 1, dot.Y - 1, 3, 3);
+    PaintDot(dot.X, dot.Y, DotColour(type), type == Model::MinimumType::Secondary);
+    const std::int32_t r = OminusCDotRadius();
+    KeepScaleLabel(dot.X - r, dot.Y - r, dot.X + r, dot.Y + r);
 }
 
 void ExtendModelCurve(double time, double value)
 {
     const double lap = LapOf(time);
-    if (!(std::fabs(value) <= OminusCHalfRange) || !StripFits(OminusCStripRows())) {
-        BreakModelCurve();
+    if (!(std::fabs(value) <= Scale) || !StripFits(OminusCStripRows())) {
+        FinishModelCurve();
         return;
     }
     const Pixel point = PixelOf(time, value);
-    if (LastCurvePoint.Started && LastCurvePoint.Lap == lap) {
+    if (LastCurvePoint.Started && LastCurvePoint.Lap != lap) FinishModelCurve();
+    if (LastCurvePoint.Started) {
         if (point.X == LastCurvePoint.X && point.Y == LastCurvePoint.Y) return;
-        DrawLine(LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y, DarkGray);
-        CurvePieces.push_back({LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y});
-        if (CurvePieces.size() > MostCurvePiecesKept) CurvePieces.pop_front();
+        DrawLine(LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y, ModelCurveColour());
+        KeepCurvePiece({LastCurvePoint.X, LastCurvePoint.Y, point.X, point.Y});
+        KeepScaleLabel(std::min(LastCurvePoint.X, point.X), std::min(LastCurvePoint.Y, point.Y),
+                       std::max(LastCurvePoint.X, point.X), std::max(LastCurvePoint.Y, point.Y));
     }
     LastCurvePoint = {true, lap, point.X, point.Y};
+}
+
+void FinishModelCurve()
+{
+    // A line leaves out its end point: the curve's last point is painted on its own.
+    if (LastCurvePoint.Started) {
+        PutPixel(LastCurvePoint.X, LastCurvePoint.Y, ModelCurveColour());
+        KeepCurvePiece({LastCurvePoint.X, LastCurvePoint.Y, LastCurvePoint.X, LastCurvePoint.Y});
+        KeepScaleLabel(LastCurvePoint.X, LastCurvePoint.Y, LastCurvePoint.X, LastCurvePoint.Y);
+    }
+    BreakModelCurve();
 }
 
 void BreakModelCurve()

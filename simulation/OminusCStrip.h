@@ -1,26 +1,36 @@
 #pragma once
 // The O-C diagram: a strip of its own in the lower half of the screen, between the status panel and the
-// key lines at the bottom, under a caption in the panel's font. Each timed primary eclipse is a yellow
-// dot at its time of minimum and its O-C (observed minus computed time of minimum); the model's
-// light-travel time runs beside the dots as a faint grey curve. The time axis is the red curve's: 100
-// periods across the screen's width, starting again at the left edge every 100 periods and drawn over the
-// old trace.
+// key lines at the bottom, under a caption in the panel's font. Each timed minimum is a dot at its time of
+// minimum and its O-C (observed minus computed time): a filled yellow one for Min I, an open light cyan one
+// for Min II; the model's light-travel time runs through the dots as a thin light green line, drawn over
+// them. The time axis is the red curve's: 100 periods across the screen's width, starting again at the
+// left edge every 100 periods and drawn over the old trace. The strip's height shows the scale written at
+// its right edge ("±" "0.06 P": periods of O-C from the zero line to the top and the bottom).
 
 #include "Simulation.h"
 #include "TextRows.h"
+#include "model/EclipseTimer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Simulation {
 
-// Periods of O-C from the zero line to the top or the bottom of the strip.
-constexpr double OminusCHalfRange = 0.2;
+// The scale: periods of O-C from the zero line to the top or the bottom of the strip. The rows of values
+// and the next drawing of the strip follow it at once; what is on the screen is drawn anew by the caller.
+double OminusCScale();
+void SetOminusCScale(double halfRange);
+// The scale of a strip that shows values up to `reach` from its zero line: a tenth more than reach,
+// rounded up to 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten (0.05 gives 0.06).
+double OminusCScaleFor(double reach);
+// The scale as written at the strip's edge.
+std::string OminusCScaleText();
 
 struct OminusCRows {
     std::int32_t CaptionTop = 0;  // the first row of the caption, half a row below the panel
-    std::int32_t Top = 0;         // first row of the diagram, O-C = +OminusCHalfRange
-    std::int32_t Bottom = 0;      // last row of the diagram, O-C = -OminusCHalfRange
+    std::int32_t Top = 0;         // first row of the diagram, O-C = +OminusCScale()
+    std::int32_t Bottom = 0;      // last row of the diagram, O-C = -OminusCScale()
     bool operator==(const OminusCRows&) const = default;
 };
 // Where the strip was last drawn (DrawEmptyOminusCStrip); before that, where it would be drawn now.
@@ -30,30 +40,42 @@ OminusCRows OminusCStripRows();
 OminusCRows OminusCStripRowsNow();
 // The rows the caption takes in the current font.
 std::int32_t OminusCCaptionRows();
-// The caption's pieces as the strip last wrote them, with the rectangles they cover; none while the strip
-// is not drawn.
+// The caption's pieces and the scale as the strip last wrote them, with the rectangles they cover; none
+// while the strip is not drawn.
 std::vector<ShownText> OminusCCaptionTexts();
 
 // Places the strip below the panel as it stands, blanks everything from the panel down to the key lines,
-// then writes the caption and draws the zero line. The model's curve starts anew.
-void DrawEmptyOminusCStrip();
+// then writes the caption with the key to the dots (which star is behind at Min I), draws the zero line and
+// writes the scale. The model's curve starts anew.
+void DrawEmptyOminusCStrip(bool star1BehindIsMinI);
 // Paints the strip where it was last drawn black, caption and all.
 void EraseOminusCStrip();
-// After a disk's box has been painted black: the caption, the zero line and the model's curve drawn again
-// where the box covered them. True when the box reached into the diagram, whose dots are then the
-// caller's to plot again.
+// After a disk's box has been painted black: the caption and the zero line drawn again where the box
+// covered them. True when the box reached into the diagram: the caller then plots the dots there again and
+// calls RepairOminusCCurve, which draws the model's curve over them and writes the scale again.
 bool RepairOminusCStrip(const DrawnDisk& erased);
+void RepairOminusCCurve(const DrawnDisk& erased);
 
 // The screen column of a time (periods since the set-up) on the shared time axis.
 std::int32_t OminusCColumn(double time);
 // The screen row of an O-C value; rows outside Top..Bottom for values beyond the range.
 std::int32_t OminusCRow(double ominusC);
 
-// A dot of 3 x 3 pixels; nothing when the value lies beyond the strip.
-void PlotOminusCDot(double time, double ominusC);
+// The dots' size in pixels: odd, 3 up to a screen 1199 pixels wide, and growing with the screen's width.
+std::int32_t OminusCDotSize();
+std::int32_t OminusCDotRadius();  // OminusCDotSize() / 2
+// Periods of time per column of the strip.
+double OminusCPeriodsPerColumn();
+
+// The dot of a minimum of this type; nothing when the value lies beyond the strip.
+void PlotOminusCDot(double time, double ominusC, Model::MinimumType type);
 // Extends the model's curve to this point. The curve starts anew after DrawEmptyOminusCStrip,
-// BreakModelCurve and at every new lap of the time axis; stretches beyond the strip are left out.
+// BreakModelCurve, FinishModelCurve and at every new lap of the time axis; stretches beyond the strip are
+// left out.
 void ExtendModelCurve(double time, double value);
+// Ends the curve at its last point, which is painted too.
+void FinishModelCurve();
+// Forgets the curve's last point without painting it: for a strip that has just been cleared.
 void BreakModelCurve();
 
 }  // namespace Simulation

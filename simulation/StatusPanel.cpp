@@ -71,14 +71,6 @@ ShownState CurrentState()
     return {Paused, SingleStep, FilmMode, StepDelay, StepsPerPeriod, EclipseParameter, Notes.Generation};
 }
 
-// Fixed notation with the given decimals and "." whatever the locale.
-std::string Fixed(double value, int decimals)
-{
-    char digits[400];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    return error == std::errc{} ? std::string(digits, end) : std::string("?");
-}
-
 std::string StateLine()
 {
     if (Paused) return "State:      paused - any key goes on";
@@ -203,6 +195,13 @@ std::int32_t RowsOf(const std::vector<std::string>& lines, std::int64_t width = 
 }
 
 }  // namespace
+
+std::string Fixed(double value, int decimals)
+{
+    char digits[400];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    return error == std::errc{} ? std::string(digits, end) : std::string("?");
+}
 
 std::int32_t StatusPanelTop()
 {

@@ -138,8 +138,13 @@ public:
     int Height() { return Screen().Height(); }
 
     int YellowIn(int top, int bottom) { return CountInRect(FensterGraf::Palette[GraphKernel::Yellow], 0, top, Width(), bottom); }
-    // Yellow pixels of the 3 x 3 dot about (x, y).
-    int YellowAround(int x, int y) { return CountInRect(FensterGraf::Palette[GraphKernel::Yellow], x - 1, y - 1, x + 2, y + 2); }
+    // Pixels of a timing's dot in its colour (Min I yellow, Min II light cyan) within the dot's box.
+    int DotPixels(const EclipseTiming& timing)
+    {
+        const int x = OminusCColumn(timing.Measured), y = OminusCRow(timing.OminusC), r = OminusCDotRadius();
+        const int colour = timing.Type == Model::MinimumType::Primary ? GraphKernel::Yellow : GraphKernel::LightCyan;
+        return CountInRect(FensterGraf::Palette[colour], x - r, y - r, x + r + 1, y + r + 1);
+    }
 };
 
 std::string Describe(const ShownText& t)
@@ -183,11 +188,23 @@ TEST_F(LowerHalfRun, EveryTextFitsTheScreenAndNoneCoversAnotherOrTheStrip)
             << "outside the screen: " << Describe(t);
         for (std::size_t j = i + 1; j < texts.size(); ++j)
             EXPECT_FALSE(Overlap(t, texts[j])) << Describe(t) << " and " << Describe(texts[j]);
-        // The diagram, with the dots that reach a row beyond it.
-        if (stripShown) {
-            const ShownText diagram{"", 0, strip.Top - 1, Width(), strip.Bottom + 2};
+        // The diagram, with the dots that reach beyond it; only the scale is written inside it.
+        if (stripShown && t.Text != OminusCScaleText()) {
+            const int r = OminusCDotRadius();
+            const ShownText diagram{"", 0, strip.Top - r, Width(), strip.Bottom + r + 1};
             EXPECT_FALSE(Overlap(t, diagram)) << Describe(t) << " over the O-C strip";
         }
+    }
+    const auto label = std::find_if(texts.begin(), texts.end(),
+                                    [](const ShownText& t) { return t.Text == OminusCScaleText(); });
+    EXPECT_EQ(label != texts.end(), stripShown) << "the scale with the strip, and only with it";
+    if (label != texts.end()) {
+        EXPECT_TRUE(label->Top >= strip.Top && label->Bottom <= strip.Bottom + 1 && label->Right <= Width())
+            << "the scale " << Describe(*label) << " within the strip's rows " << strip.Top << ".." << strip.Bottom;
+        EXPECT_GT(CountInRect(FensterGraf::Palette[GraphKernel::White], label->Left, label->Top, label->Right,
+                              label->Bottom),
+                  0)
+            << "the scale written where it is said to be";
     }
     if (stripShown) {
         EXPECT_GT(YellowIn(strip.Top - 1, strip.Bottom + 2), 9 * 10) << "the dots of the timed eclipses";
@@ -267,7 +284,10 @@ TEST_F(LowerHalfRun, ALongPanelLineBreaksAtAWordAndTheStripFollowsThePanelWithIt
     const OminusCRows before = OminusCStripRows();
     if (before.Bottom - before.Top < LowerHalf().RowHeight) GTEST_SKIP() << "no room for the strip on this screen";
     const int dots = YellowIn(before.Top - 1, before.Bottom + 2);
-    ASSERT_GT(dots, 9 * 8);
+    // The Min I dots and the Min II ones, each seen (the model's curve is drawn over them).
+    ASSERT_GE(EclipseTimings().size(), 16u);
+    for (const EclipseTiming& timing : EclipseTimings())
+        ASSERT_GE(DotPixels(timing), 5) << "the dot of epoch " << timing.Epoch << " before the panel grew";
     const int panelBottom = StatusPanelBottom();
 
     // An error message of three rows' length in the file line.
@@ -294,10 +314,8 @@ TEST_F(LowerHalfRun, ALongPanelLineBreaksAtAWordAndTheStripFollowsThePanelWithIt
     EXPECT_EQ(after.CaptionTop, before.CaptionTop + grown) << "the strip below the grown panel";
     EXPECT_EQ(after.Bottom, before.Bottom);
     // Every dot of the timings drawn again at its place in the strip (the model's curve may cross it).
-    for (const EclipseTiming& timing : EclipseTimings()) {
-        const int x = OminusCColumn(timing.Measured), y = OminusCRow(timing.OminusC);
-        EXPECT_GE(YellowAround(x, y), 5) << "the dot of eclipse " << timing.Number;
-    }
+    for (const EclipseTiming& timing : EclipseTimings())
+        EXPECT_GE(DotPixels(timing), 5) << "the dot of epoch " << timing.Epoch;
     EXPECT_GE(YellowIn(after.Top - 1, after.Bottom + 2), dots);
     EXPECT_EQ(YellowIn(StatusPanelBottom(), after.CaptionTop), 0);
 
@@ -335,7 +353,7 @@ TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
         return ShownText{};
     };
     const ShownText captionRows{"", 0, strip.CaptionTop, Width(), strip.Top};
-    const ShownText diagram{"", 0, strip.Top - 1, Width(), strip.Bottom + 2};
+    const ShownText diagram{"", 0, strip.Top - OminusCDotRadius(), Width(), strip.Bottom + OminusCDotRadius() + 1};
     const auto inStrip = [&](const ShownText& box) { return Overlap(box, captionRows) || Overlap(box, diagram); };
     // The caption as it stands while the planet is elsewhere (the model's curve never reaches its rows).
     for (int i = 0; i < 100 * StepsPerPeriod && inStrip(planetBox()); ++i) Tick();
@@ -353,7 +371,8 @@ TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
         crossedCaption = crossedCaption || Overlap(box, captionRows);
         for (std::size_t i = 0; i < timings.size(); ++i) {
             const int x = OminusCColumn(timings[i].Measured), y = OminusCRow(timings[i].OminusC);
-            if (Overlap(box, ShownText{"", x - 1, y - 1, x + 2, y + 2})) covered[i] = true;
+            const int r = OminusCDotRadius();
+            if (Overlap(box, ShownText{"", x - r, y - r, x + r + 1, y + r + 1})) covered[i] = true;
         }
         Tick();
     }
@@ -369,8 +388,7 @@ TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
     for (std::size_t i = 0; i < timings.size(); ++i) {
         if (!covered[i]) continue;
         ++coveredDots;
-        const int x = OminusCColumn(timings[i].Measured), y = OminusCRow(timings[i].OminusC);
-        EXPECT_GE(YellowAround(x, y), 5) << "the dot of eclipse " << timings[i].Number << " after the planet passed";
+        EXPECT_GE(DotPixels(timings[i]), 5) << "the dot of epoch " << timings[i].Epoch << " after the planet passed";
     }
     std::printf("the planet's pass: %s the caption, over %d dots\n", crossedCaption ? "over" : "beside", coveredDots);
     EXPECT_TRUE(crossedCaption || coveredDots > 0) << "the planet passed neither the caption nor a dot";

@@ -53,8 +53,7 @@ void UpdateInclination()
 
 void ClearPlots()
 {
-    SetFill(255, Black, Black);
-    FillBar(0, MaxY() / 2 - 95, MaxX(), 95);
+    ClearPlotStrip();
     ClearTimingPlot();
 }
 

@@ -1,6 +1,7 @@
 #include "OminusCStrip.h"
 
 #include "GraphKernel.h"
+#include "SceneDrawing.h"
 #include "StatusPanel.h"
 #include "WorldCoords.h"
 #include "model/TimeBase.h"
@@ -13,7 +14,7 @@ using namespace GraphKernel;
 
 namespace {
 
-// Periods across the strip: one lap of the planet, as for the period plot.
+// Periods across the strip: one lap of the planet, the period plot's time axis (LapAbscissa).
 constexpr double PeriodsAcross = Model::PlanetLapPeriods;
 
 // The strip's mapping for the span of one drawing; the scene's mapping is put back afterwards, so that the
@@ -116,7 +117,7 @@ void EraseOminusCStrip()
 std::int32_t OminusCColumn(double time)
 {
     const StripMapping mapping(OminusCStripRows());
-    return WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross);
+    return WorldCoords::WorldToScreenX(LapAbscissa(IntoLap(time)));
 }
 
 std::int32_t OminusCRow(double ominusC)
@@ -134,8 +135,7 @@ struct Pixel {
 
 Pixel PixelOf(double time, double ominusC)
 {
-    const StripMapping mapping(OminusCStripRows());
-    return {WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross), WorldCoords::WorldToScreenY(ominusC)};
+    return {OminusCColumn(time), OminusCRow(ominusC)};
 }
 
 }  // namespace

@@ -1,51 +1,60 @@
 #include "CurveExport.h"
 
+#include "FileNames.h"
 #include "FileWriting.h"
+#include "NumberText.h"
 #include "Photometry.h"
+#include "ProgramIdentity.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "model/CurveSample.h"
 #include "model/TimeBase.h"
 
-#include <charconv>
 #include <ostream>
 #include <string>
-#include <system_error>
-
-#ifndef ECLIPSETIMING_NAME
-#error "the build passes the program's name and version to this file"
-#endif
+#include <string_view>
 
 namespace Simulation {
 
-const char* const DataFileProgram = ECLIPSETIMING_NAME " " ECLIPSETIMING_VERSION;
-
-void AppendReal(std::string& line, double value)
+void AppendParameter(std::string& text, const char* name, double value)
 {
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
+    text += "# ";
+    text += name;
+    text += " = ";
+    text += NumberText::Exact(value);
+    text += '\n';
 }
 
-void AppendInteger(std::string& line, std::int64_t value)
+void AppendHeading(std::string& text, const char* holds)
 {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
+    text += "# ";
+    text += ProgramTitle();
+    text += ": ";
+    text += holds;
+    text += '\n';
+    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
+    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
+    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
+    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
+    text += "# time steps per period = ";
+    text += NumberText::Integer(StepsPerPeriod);
+    text += '\n';
+}
+
+void WriteContent(std::ostream& out, const Platform::ContentProducer& produce)
+{
+    // Once the stream has failed the rest is not written; the failure state tells the caller.
+    produce([&out](std::string_view piece) {
+        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    out.flush();
 }
 
 std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
-                            const PieceProducer& produce)
+                            const Platform::ContentProducer& produce)
 {
     try {
-        const std::string name =
-            Platform::WriteNumberedFile(counter, nameOf, [&produce](const Platform::ContentWriter& write) {
-                produce([&write](std::string& piece) {
-                    write(piece);
-                    piece.clear();
-                    return true;
-                });
-            });
+        const std::string name = Platform::WriteNumberedFile(counter, nameOf, produce);
         NoteFileSaved(name, false);
         return name;
     } catch (const Platform::FileError& error) {
@@ -54,68 +63,26 @@ std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName&
     }
 }
 
-void WritePieces(std::ostream& out, const PieceProducer& produce)
-{
-    produce([&out](std::string& piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        piece.clear();
-        return static_cast<bool>(out);
-    });
-    out.flush();
-}
-
-void AppendParameter(std::string& text, const char* name, double value)
-{
-    text += "# ";
-    text += name;
-    text += " = ";
-    AppendReal(text, value);
-    text += '\n';
-}
-
-void AppendAnswers(std::string& text)
-{
-    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
-    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
-    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
-    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
-    text += "# time steps per period = ";
-    AppendInteger(text, StepsPerPeriod);
-    text += '\n';
-}
-
-std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
-{
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return prefix + series + digits + ".csv";
-}
-
 const char* const CurveHeader =
     "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence";
 
 namespace {
 
-// Rows are gathered in a buffer of about this size before they go to the stream.
+// Rows are gathered in a buffer of about this size before they are written.
 constexpr std::size_t FlushBytes = 1 << 16;
 
 // One row is formatted in place and appended whole: appending field by field costs more than the digits.
 class RowText {
 public:
-    void Real(double value) { Put(std::to_chars(at_, end_, value, std::chars_format::general, 17)); }
-    void Integer(std::int64_t value) { Put(std::to_chars(at_, end_, value)); }
+    void Real(double value) { at_ = NumberText::PutExact(at_, value); }
+    void Integer(std::int64_t value) { at_ = NumberText::PutInteger(at_, value); }
     void Char(char c) { *at_++ = c; }
     void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
 
 private:
-    // 8 fields of at most 24 characters each, separators and the line end.
-    void Put(std::to_chars_result result)
-    {
-        if (result.ec == std::errc{}) at_ = result.ptr;
-    }
-    char text_[256];
+    // 8 fields of at most NumberText::MaxLength characters each, separators and the line end.
+    char text_[8 * (NumberText::MaxLength + 1)];
     char* at_ = text_;
-    char* const end_ = text_ + sizeof text_ - 1;
 };
 
 void AppendRow(std::string& buffer, const Model::CurveSample& sample)
@@ -143,20 +110,17 @@ void AppendRow(std::string& buffer, const Model::CurveSample& sample)
 std::string Comments(const CurveRowPlan& plan)
 {
     std::string text;
-    text += "# ";
-    text += DataFileProgram;
-    text += ": the light curve and the planet's influence on the period\n";
-    AppendAnswers(text);
+    AppendHeading(text, "the light curve and the planet's influence on the period");
     text += "# rows: ";
-    AppendInteger(text, Model::PlanetLapPeriods);
+    text += NumberText::Integer(Model::PlanetLapPeriods);
     text += " periods from the set-up's starting position\n";
     if (plan.Stride > 1) {
         text += "# thinned evenly: one step in ";
-        AppendInteger(text, plan.Stride);
+        text += NumberText::Integer(plan.Stride);
         text += " is written (";
-        AppendInteger(text, plan.Rows);
+        text += NumberText::Integer(plan.Rows);
         text += " of ";
-        AppendInteger(text, plan.Steps);
+        text += NumberText::Integer(plan.Steps);
         text += " steps)\n";
     }
     text += "# step: steps since the set-up; time: periods since the set-up; phase: within the period (0 to 1)\n"
@@ -185,8 +149,8 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
 
 namespace {
 
-// The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
-void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
+// The whole content, written in pieces of about FlushBytes.
+void ProduceCurveData(std::int64_t maxRows, const Platform::ContentWriter& write)
 {
     std::string buffer;
     buffer.reserve(FlushBytes + 1024);
@@ -197,21 +161,19 @@ void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
     buffer += Comments(plan);
     for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
         AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step));
-        if (buffer.size() >= FlushBytes && !take(buffer)) return;
+        if (buffer.size() >= FlushBytes) {
+            write(buffer);
+            buffer.clear();
+        }
     }
-    take(buffer);
+    write(buffer);
 }
 
 }  // namespace
 
 void WriteCurveData(std::ostream& out, std::int64_t maxRows)
 {
-    WritePieces(out, [maxRows](const PieceTaker& take) { ProduceCurveData(maxRows, take); });
-}
-
-std::string DataFileName(const std::string& prefix, std::int32_t number)
-{
-    return NumberedCsvName(prefix, 'D', number);
+    WriteContent(out, [maxRows](const Platform::ContentWriter& write) { ProduceCurveData(maxRows, write); });
 }
 
 void SaveCurveData()
@@ -219,7 +181,7 @@ void SaveCurveData()
     // Made and written in pieces: the largest file runs to some 110 MB.
     PublishDataFile(
         DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
-        [](const PieceTaker& take) { ProduceCurveData(MaxCurveRows, take); });
+        [](const Platform::ContentWriter& write) { ProduceCurveData(MaxCurveRows, write); });
 }
 
 }  // namespace Simulation

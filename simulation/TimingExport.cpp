@@ -1,6 +1,8 @@
 #include "TimingExport.h"
 
 #include "CurveExport.h"
+#include "FileNames.h"
+#include "NumberText.h"
 #include "Simulation.h"
 #include "TimingMode.h"
 
@@ -17,23 +19,20 @@ namespace {
 std::string Comments(const std::vector<EclipseTiming>& timings)
 {
     std::string text;
-    text += "# ";
-    text += DataFileProgram;
-    text += ": the times of minimum of the primary eclipses (star 1 behind star 2) in timing mode\n";
-    AppendAnswers(text);
+    AppendHeading(text, "the times of minimum of the primary eclipses (star 1 behind star 2) in timing mode");
     AppendParameter(text, "timing amplitude A in periods (as used now)", TimingAmplitude);
     if (timings.empty()) {
         text += "# no primary eclipse has been timed yet\n";
     } else {
         text += "# ephemeris: computed_minimum = ";
-        AppendReal(text, timings.front().Measured);
+        text += NumberText::Exact(timings.front().Measured);
         text += " + eclipse x 1 period\n";
     }
     if (EclipsesTimed() > static_cast<std::int64_t>(timings.size())) {
         text += "# the first ";
-        AppendInteger(text, static_cast<std::int64_t>(timings.size()));
+        text += NumberText::Integer(static_cast<std::int64_t>(timings.size()));
         text += " of ";
-        AppendInteger(text, EclipsesTimed());
+        text += NumberText::Integer(EclipsesTimed());
         text += " timings are kept\n";
     }
     text += "# times in periods of the star pair since the set-up; eclipse: cycles since the first timed minimum\n"
@@ -45,38 +44,32 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
     return text;
 }
 
-// The whole content, handed to `take` in pieces of about PieceBytes (the last one possibly empty).
-void ProduceTimingData(const PieceTaker& take)
+// The whole content, written in pieces of about PieceBytes.
+void ProduceTimingData(const Platform::ContentWriter& write)
 {
     constexpr std::size_t PieceBytes = 1 << 16;
     const std::vector<EclipseTiming>& timings = EclipseTimings();
     std::string piece = Comments(timings);
     for (const EclipseTiming& timing : timings) {
-        AppendInteger(piece, timing.Number);
-        piece += ',';
-        AppendReal(piece, timing.Measured);
-        piece += ',';
-        AppendReal(piece, timing.Computed);
-        piece += ',';
-        AppendReal(piece, timing.OminusC);
-        piece += ',';
-        AppendReal(piece, timing.ModelDelay);
+        piece += NumberText::Integer(timing.Number);
+        for (const double value : {timing.Measured, timing.Computed, timing.OminusC, timing.ModelDelay}) {
+            piece += ',';
+            piece += NumberText::Exact(value);
+        }
         piece += '\n';
-        if (piece.size() >= PieceBytes) take(piece);
+        if (piece.size() >= PieceBytes) {
+            write(piece);
+            piece.clear();
+        }
     }
-    take(piece);
+    write(piece);
 }
 
 }  // namespace
 
 void WriteTimingData(std::ostream& out)
 {
-    WritePieces(out, ProduceTimingData);
-}
-
-std::string TimingFileName(const std::string& prefix, std::int32_t number)
-{
-    return NumberedCsvName(prefix, 'T', number);
+    WriteContent(out, ProduceTimingData);
 }
 
 void SaveTimingData()

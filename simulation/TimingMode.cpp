@@ -1,5 +1,6 @@
 #include "TimingMode.h"
 
+#include "NumberText.h"
 #include "OminusCStrip.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
@@ -7,8 +8,6 @@
 #include "model/TimeBase.h"
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 namespace Simulation {
 
@@ -27,20 +26,6 @@ Model::EclipseVerdict LastVerdict = Model::EclipseVerdict::NoEclipse;
 // cannot be timed.
 double WindowAmplitude = 0;
 double WindowInclination = 0;
-
-std::string SignedPeriods(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.4f", value);
-    return text;
-}
-
-std::string Amplitude(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 // The panel's timing lines while the mode is on, brought up to date with the next refresh.
 void ShowInPanel()
@@ -163,18 +148,18 @@ std::int64_t EclipsesTimed()
 std::string TimingModeStatus()
 {
     return "Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up to A = " +
-           Amplitude(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
+           NumberText::Shortest(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
 }
 
 std::string TimingProgressStatus()
 {
-    const std::string before = TimedCount > 0 ? " (" + std::to_string(TimedCount) + " timed before)" : "";
+    const std::string before = TimedCount > 0 ? " (" + NumberText::Integer(TimedCount) + " timed before)" : "";
     if (!HaveVerdict) return "O-C:        waiting for the next primary eclipse (star 1 behind star 2) to start";
     switch (LastVerdict) {
     case Model::EclipseVerdict::Timed:
-        return "O-C:        " + std::to_string(TimedCount) +
+        return "O-C:        " + NumberText::Integer(TimedCount) +
                (TimedCount == 1 ? " primary eclipse" : " primary eclipses") + " timed, the last O-C " +
-               SignedPeriods(LastOminusC) + " periods (yellow dots below)";
+               NumberText::SignedFixed(LastOminusC, 4) + " periods (yellow dots below)";
     case Model::EclipseVerdict::TooShallow:
         return "O-C:        the primary eclipses are too shallow, or too few steps fall into them, to time" + before;
     case Model::EclipseVerdict::NoEclipse:

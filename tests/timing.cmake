@@ -1,6 +1,7 @@
 # The timing mode in the whole simulation, in process and on a real X server (the light-travel time and
 # the eclipse timer alone: model.cmake).
 eclipse_test(timing_mode_test SOURCES TimingModeTest.cpp QT)
+eclipse_tests_in_german(timing_mode_test)
 
 add_test(NAME timing_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_timing.sh $<TARGET_FILE:eclipsetiming>)

@@ -45,11 +45,33 @@ TEST(NumberText, FixedRoundsTheValueItselfToTheNearest)
 
 TEST(NumberText, SignedFixedShowsThePlus)
 {
-    EXPECT_EQ(NumberText::SignedFixed(0.01234, 4), "+0.0123");
-    EXPECT_EQ(NumberText::SignedFixed(-0.004, 4), "-0.0040");
-    EXPECT_EQ(NumberText::SignedFixed(0.0, 4), "+0.0000");
-    EXPECT_EQ(NumberText::SignedFixed(-0.0, 4), "+0.0000");
-    EXPECT_EQ(NumberText::SignedFixed(-0.00001, 4), "-0.0000");
+    const struct {
+        double value;
+        const char* want;
+    } cases[] = {
+        {0.01234, "+0.0123"},
+        {-0.004, "-0.0040"},
+        {0.0, "+0.0000"},
+        {-0.0, "+0.0000"},     // a zero is not negative
+        {-0.00001, "-0.0000"}, // a negative number keeps its sign
+        {0.00005, "+0.0001"},  // the double lies just above the half
+        {Infinity, "+inf"},
+        {NaN, "nan"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText::SignedFixed(c.value, 4), c.want) << c.value;
+}
+
+TEST(NumberText, TheLargestValuesFitWithEveryDecimal)
+{
+    // DBL_MAX has 309 digits before the point; its exact value ends in ...858368.
+    const double largest = std::numeric_limits<double>::max();
+    const std::string text = NumberText::Fixed(-largest, static_cast<int>(NumberText::MaxFixedDecimals));
+    ASSERT_EQ(text.size(), NumberText::MaxLength);
+    EXPECT_EQ(text.substr(0, 18), "-17976931348623157");
+    EXPECT_EQ(text.substr(310 - 6, 6 + 1 + 3), "858368.000");
+    EXPECT_EQ(NumberText::Exact(-largest), "-1.7976931348623157e+308");
+    EXPECT_EQ(NumberText::Exact(std::numeric_limits<double>::denorm_min()), "4.9406564584124654e-324");
+    EXPECT_EQ(NumberText::Integer(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
 }
 
 TEST(NumberText, ExactGivesEveryDoubleBack)

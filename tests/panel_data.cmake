@@ -6,6 +6,5 @@ eclipse_tests_in_german(status_panel_test curve_export_test)
 # The panel and key "d" in the real program under Xvfb, with real key presses, in the German locale.
 add_test(NAME data_panel_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_data.sh $<TARGET_FILE:eclipsetiming>)
-# The script starts the program alone in that locale; its tools (ImageMagick, awk) keep theirs.
-set_tests_properties(data_panel_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb
-  ENVIRONMENT "ECLIPSE_TEST_LOCALE=${ECLIPSE_TEST_LOCALE};LOCPATH=${ECLIPSE_TEST_LOCPATH}")
+set_tests_properties(data_panel_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
+eclipse_tests_in_german(data_panel_xvfb SCRIPT)

@@ -8,6 +8,9 @@ source "$(dirname "$0")/xvfb_run.sh"
 # In the locale the test names (CTest: a German one, whose C library writes a decimal comma), as on a
 # desktop in that language.
 if [ -n "${ECLIPSE_TEST_LOCALE:-}" ]; then
+  # A locale that is not there would leave "C" in force, and the test would prove nothing.
+  [ "$(LC_ALL="$ECLIPSE_TEST_LOCALE" printf '%.1f' 1 2>/dev/null)" = "1,0" ] ||
+    fail "the locale $ECLIPSE_TEST_LOCALE is not in force (LOCPATH=${LOCPATH:-})"
   start_program env LC_ALL="$ECLIPSE_TEST_LOCALE" "$program"
 else
   start_program "$program"

@@ -68,7 +68,7 @@ private:
     }
     [[noreturn]] void Fail(int error) const
     {
-        throw Platform::FileError("Cannot read \"" + path_ + "\": " + std::strerror(error));
+        throw Platform::FileError(Platform::FileErrorText("Cannot read", path_, error));
     }
 
     std::string path_;
@@ -88,13 +88,15 @@ Platform::Bitmap ScreenPicture(const std::string& fileName, std::int32_t x1, std
     const std::int64_t height = std::int64_t{y2} - y1 + 1;
     // Other programs refuse to open a picture of no pixels.
     if (width <= 0 || height <= 0) {
-        throw Platform::FileError("Cannot write \"" + fileName + "\": the rectangle from (" + std::to_string(x1) +
-                                  ", " + std::to_string(y1) + ") to (" + std::to_string(x2) + ", " +
-                                  std::to_string(y2) + ") holds no pixels");
+        throw Platform::FileError(Platform::FileErrorText(
+            "Cannot write", fileName,
+            "the rectangle from (" + std::to_string(x1) + ", " + std::to_string(y1) + ") to (" + std::to_string(x2) +
+                ", " + std::to_string(y2) + ") holds no pixels"));
     }
     if (width * height > Platform::Bitmap::MaxPixels) {
-        throw Platform::FileError("Cannot write \"" + fileName + "\": a picture of " + std::to_string(width) +
-                                  " x " + std::to_string(height) + " pixels is too large");
+        throw Platform::FileError(Platform::FileErrorText(
+            "Cannot write", fileName,
+            "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large"));
     }
     Platform::Bitmap bitmap;
     bitmap.Monochrome = !GraphKernel::ColourMode;

@@ -11,8 +11,14 @@ namespace FensterGraf {
 
 namespace {
 
+// True while the key event being handled is the platform's repeat of a key held down.
+bool RepeatOfHeldKey = false;
+
+// A held key repeats far faster than slow steps take keys: its repeats wait only while none of them is
+// queued, so that the key acts once a step while held and stops within a step of its release.
 void Enqueue(char code)
 {
+    if (RepeatOfHeldKey && KeyBuffer.find(code) != std::string::npos) return;
     if (KeyBuffer.size() < KeyBufferCapacity) KeyBuffer.push_back(code);
 }
 
@@ -59,6 +65,10 @@ void OnKeyPressed(char& key)
 
 void TGrundfenster::keyPressEvent(QKeyEvent* event)
 {
+    RepeatOfHeldKey = event->isAutoRepeat();
+    struct Reset {
+        ~Reset() { RepeatOfHeldKey = false; }
+    } reset;
     OnKeyDown(Platform::VirtualKeyOf(event->key()), Platform::ModifiersOf(*event));
     if (const auto typed = Platform::TypedCharacter(*event)) {
         char key = static_cast<char>(*typed);

@@ -95,6 +95,7 @@ std::int32_t ReadKey();                 // oldest queued code, or 0 when the que
 bool KeyPressed();                      // a code is waiting
 // Returns once more than the given milliseconds have passed on a monotonic clock, at once for 0 or less.
 // It handles no events; it sleeps for most of the wait and spins only for its last fraction of a millisecond.
+// A signal that ends the program (Platform::EndProgramOnSignals) ends the wait at once.
 void Delay(std::int32_t milliseconds);
 
 // ---- Input dialog --------------------------------------------------------------------------------------
@@ -107,7 +108,8 @@ std::string FormatReal(double value, double code);
 // errorPos: 0 for a valid number, else the 1-based position of the first bad character
 // (length + 1 when the text ends too early, 1 for an empty text). A value beyond the 32-bit range, or a
 // real beyond the double range, is an error too: at the digit that leaves the range (a real: its last
-// character), never a wrapped or infinite value. A real too small for a double reads as 0.
+// character), never a wrapped or infinite value. A real too small for a double reads as 0; a zero keeps its
+// sign, as strtod gives it.
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
 void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
 

@@ -1,10 +1,10 @@
 // GraphKernel's reading of the key queue, and the delay.
 #include "GraphKernel.h"
 
+#include "Application.h"
 #include "FensterGraf.h"
 
 #include <chrono>
-#include <thread>
 
 namespace GraphKernel {
 
@@ -30,9 +30,10 @@ void Delay(std::int32_t milliseconds)
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start + std::chrono::milliseconds(milliseconds);
     // The thread sleeps for the bulk of the wait and spins only over the last stretch, which a wake-up
-    // from sleep could overshoot: the processor stays free, the precision of a busy wait stays.
+    // from sleep could overshoot: the processor stays free, the precision of a busy wait stays. A signal
+    // that ends the program ends the wait, so that the program does not sit out a slow step first.
     constexpr auto SpinStretch = std::chrono::microseconds(300);
-    if (end - start > SpinStretch) std::this_thread::sleep_until(end - SpinStretch);
+    if (end - start > SpinStretch && !Platform::SleepUnlessEnding(end - SpinStretch)) return;
     // Strictly more than the count has passed when the loop ends.
     while (Clock::now() - start <= std::chrono::milliseconds(milliseconds)) {
     }

@@ -199,9 +199,11 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
     std::string digits;
     digits.append(text, integerStart, integerEnd - integerStart);
     digits.append(text, fractionStart, fractionEnd - fractionStart);
+    // A zero keeps its sign, as the C library's reading gives it ("-0" is -0.0).
+    const double zero = negative ? -0.0 : 0.0;
     const std::size_t firstSignificant = digits.find_first_not_of('0');
     if (firstSignificant == std::string::npos) {
-        value = 0;
+        value = zero;
         errorPos = 0;
         return;
     }
@@ -218,7 +220,7 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
         return;
     }
     if (scale < -324) {
-        value = 0;
+        value = zero;
         errorPos = 0;
         return;
     }
@@ -236,7 +238,7 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
             errorPos = PositionOf(length - 1);
             return;
         }
-        result = 0;
+        result = zero;
     }
     if (!std::isfinite(result)) {
         errorPos = PositionOf(length - 1);

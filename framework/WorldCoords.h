@@ -2,6 +2,7 @@
 // WorldCoords: world rectangles mapped onto screen rectangles (world y grows upwards), a plotting pen
 // in screen pixels, and the numeric prompts that ask until a number is given.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,12 @@ void LineToPoint(std::int32_t x, std::int32_t y, std::int32_t colour);  // leave
 // again. ReadReal reads commas as points and keeps text as typed.
 void ReadReal(const std::string& prompt, std::string& text, double& value);
 void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& value);
+// The text ReadReal parses: the answer with every decimal comma read as a point.
+inline std::string RealNumberText(std::string answer)
+{
+    std::replace(answer.begin(), answer.end(), ',', '.');
+    return answer;
+}
 
 // The answer to a refused text, seen and heard: the bell character written at the text cursor like any
 // text, and the desktop's bell.

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
-
 namespace WorldCoords {
 
 namespace {
@@ -38,11 +36,9 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
 {
     for (;;) {
         GraphKernel::InputString(prompt, text);
-        // A decimal comma is read as a point; text keeps what was typed, so the next prompt offers it.
-        std::string number = text;
-        std::replace(number.begin(), number.end(), ',', '.');
+        // text keeps what was typed, so the next prompt offers it.
         std::int32_t errorPos = 0;
-        GraphKernel::ParseReal(number, value, errorPos);
+        GraphKernel::ParseReal(RealNumberText(text), value, errorPos);
         if (errorPos == 0) return;
         RefuseAnswer();
     }

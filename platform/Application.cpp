@@ -1,16 +1,22 @@
 #include "Application.h"
 
+#include "CodePage.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -29,6 +35,54 @@ std::function<void(const std::string&)>& Reporter()
     return reporter;
 }
 
+void RunShutdownSteps()
+{
+    auto& steps = ShutdownSteps();
+    while (!steps.empty()) {
+        auto step = std::move(steps.back());
+        steps.pop_back();
+        step();
+    }
+    std::fflush(nullptr);
+}
+
+// ---- Signals that end the program ----------------------------------------------------------------------
+
+constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The handler writes the signal's number into the pipe; the event loop watches its other end.
+int SignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t PendingSignal = 0;
+
+extern "C" void NoteEndingSignal(int signal)
+{
+    if (PendingSignal != 0) {
+        // Asked again while the first is on its way: the default action, at once.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    PendingSignal = signal;
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    const ::ssize_t ignored = ::write(SignalPipe[1], &byte, 1);
+    (void)ignored;
+    errno = savedErrno;
+}
+
+[[noreturn]] void EndProgramBySignal(int signal)
+{
+    if (signal != SIGHUP) EndProgram();
+    RunShutdownSteps();
+    std::signal(SIGHUP, SIG_DFL);
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    pthread_sigmask(SIG_UNBLOCK, &hangUp, nullptr);
+    std::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+}
+
 }  // namespace
 
 void AtProgramEnd(std::function<void()> shutdownStep)
@@ -38,16 +92,48 @@ void AtProgramEnd(std::function<void()> shutdownStep)
 
 void EndProgram()
 {
-    auto& steps = ShutdownSteps();
-    while (!steps.empty()) {
-        auto step = std::move(steps.back());
-        steps.pop_back();
-        step();
-    }
-    std::fflush(nullptr);
+    RunShutdownSteps();
     // Called from inside event handlers and nested dialog loops: leave at once, as the original system did,
     // rather than unwinding into code that would carry on.
     std::exit(0);
+}
+
+void EndProgramOnSignals()
+{
+    if (SignalPipe[0] >= 0) return;
+    if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        SignalPipe[0] = SignalPipe[1] = -1;
+        return;
+    }
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+        notifier->setEnabled(false);
+        char byte = 0;
+        const ::ssize_t ignored = ::read(SignalPipe[0], &byte, 1);
+        (void)ignored;
+        EndProgramBySignal(PendingSignal);
+    });
+    struct sigaction action {};
+    action.sa_handler = NoteEndingSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls carry on: the signal is dealt with by the event loop, not where it struck.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : EndingSignals) sigaction(signal, &action, nullptr);
+}
+
+bool SleepUnlessEnding(std::chrono::steady_clock::time_point until)
+{
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        if (PendingSignal != 0) return false;
+        const Clock::duration left = until - Clock::now();
+        if (left <= Clock::duration::zero()) return true;
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+        // The pipe becomes readable when a signal arrives; without it this is a plain sleep.
+        pollfd watched{SignalPipe[0], POLLIN, 0};
+        ::ppoll(&watched, 1, &timeout, nullptr);
+    }
 }
 
 void ReportError(const std::string& message)
@@ -57,7 +143,7 @@ void ReportError(const std::string& message)
         return;
     }
     QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox::critical(owner, QApplication::applicationName(), QString::fromLocal8Bit(message.c_str()));
+    QMessageBox::critical(owner, QApplication::applicationName(), FromWindows1252(message));
     // Without a window manager nothing hands the activation back when the box closes; the program's
     // window would stay inactive and deaf to what waits for it to be active.
     if (owner != nullptr && owner->isVisible()) owner->activateWindow();
@@ -69,10 +155,11 @@ void ReportErrorLine(const std::string& message)
                                                                : std::string();
     if (line.empty()) line = "error";
     line += ": ";
-    for (const char c : message) {
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
-    }
+    std::string shown = message;
+    for (char& c : shown)
+        if (IsControlCharacter(c)) c = ' ';
+    // In the terminal's encoding, which is the locale's.
+    line += LocaleFromWindows1252(shown);
     line += '\n';
     // One write, so that lines of other processes sharing the stream cannot cut into it.
     std::size_t written = 0;

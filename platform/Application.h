@@ -2,6 +2,7 @@
 // Application-wide services of the platform: ending the program at once, reporting an error to the
 // user, and the executable's own path.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -11,13 +12,29 @@ namespace Platform {
 [[noreturn]] void EndProgram();
 void AtProgramEnd(std::function<void()> shutdownStep);
 
+// From now on SIGTERM, SIGINT and SIGHUP end the program as Ctrl+C does, through EndProgram and its
+// shut-down steps, as soon as the event loop runs again (a dialog's own loop included): a file that the
+// current tick is writing is finished first. The exit status is 0; after SIGHUP the program ends by that
+// signal itself once the steps have run, so that whoever started it sees the hang-up. A second of these
+// signals while the first waits, or while the steps run, ends the program at once. The signal handlers
+// only note the signal; everything else runs on the user-interface thread. Call once, with the
+// application object in place.
+void EndProgramOnSignals();
+// Sleeps until the time has come, or until such a signal waits to end the program: false then, at once.
+// Long waits outside the event loop use it, so that the program ends without waiting them out.
+bool SleepUnlessEnding(std::chrono::steady_clock::time_point until);
+
+// Messages are in the framework's code page (Windows-1252), like all text on the screen; each place shows
+// them in its own terms.
+//
 // Shows the message in the platform's standard error box (a modal window with its own event loop).
 // Tests replace the box with a reporter of their own; an empty function restores the box.
 void ReportError(const std::string& message);
 void SetErrorReporter(std::function<void(const std::string&)> reporter);
 // Writes the message to standard error as one line, after the program's name: for an error that arises
 // while the user is still reading an earlier one in the box. Line breaks and other control characters in
-// it become spaces, so that one error is one line whatever a file name holds.
+// it become spaces, so that one error is one line whatever a file name holds; the rest is written in the
+// encoding of the user's locale.
 void ReportErrorLine(const std::string& message);
 
 // The running executable's full path.

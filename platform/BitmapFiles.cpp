@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -31,14 +30,24 @@ constexpr std::int64_t MaxFileBytes = Bitmap::MaxPixels * 4 + 64 * 1024 * 1024;
 
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
-std::string SystemMessage(const std::string& what, const std::string& path, int error)
+[[noreturn]] void Unreadable(const std::string& path, int error)
 {
-    return what + " \"" + path + "\": " + std::strerror(error);
+    throw FileError(FileErrorText("Cannot read picture", path, error));
 }
 
 [[noreturn]] void Malformed(const std::string& path, const std::string& reason)
 {
-    throw FileError("Cannot read picture \"" + path + "\": " + reason);
+    throw FileError(FileErrorText("Cannot read picture", path, reason));
+}
+
+[[noreturn]] void Unwritable(const std::string& path, const std::string& reason)
+{
+    throw FileError(FileErrorText("Cannot write", path, reason));
+}
+
+std::string SizeText(std::int64_t width, std::int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
 // ---- Writing ---------------------------------------------------------------------------------------------
@@ -71,7 +80,8 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
     const std::uint32_t tableBytes = monochrome ? 2 * 4 : 0;
     const std::uint32_t dataOffset = FileHeaderSize + InfoHeaderSize + tableBytes;
     const std::int64_t fileBytes = dataOffset + rowBytes * height;
-    if (fileBytes > 0xFFFFFFFFll) Malformed(path, "too large for a BMP file");
+    if (width == 0 || height == 0) Unwritable(path, "a picture of " + SizeText(width, height) + " holds no pixels");
+    if (fileBytes > 0xFFFFFFFFll) Unwritable(path, "too large for a BMP file");
 
     // Zero-initialised, so that the row padding is zero.
     std::vector<std::uint8_t> file(static_cast<std::size_t>(fileBytes), 0);
@@ -123,13 +133,13 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw FileError(SystemMessage("Cannot read picture", path, errno));
+    if (fd < 0) Unreadable(path, errno);
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) throw FileError(SystemMessage("Cannot read picture", path, errno));
+    if (::fstat(fd, &info) != 0) Unreadable(path, errno);
     if (!S_ISREG(info.st_mode)) Malformed(path, "not a file");
     if (info.st_size > MaxFileBytes) Malformed(path, "file too large");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
@@ -138,7 +148,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
         const ::ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileError(SystemMessage("Cannot read picture", path, errno));
+            Unreadable(path, errno);
         }
         if (n == 0) break;  // the file shrank meanwhile: read what is there
         done += static_cast<std::size_t>(n);
@@ -228,9 +238,12 @@ Layout ReadLayout(std::span<const std::uint8_t> file, const std::string& path)
         layout.topDown = height < 0;
         layout.height = height < 0 ? -std::int64_t{height} : height;
     }
+    // Both before anything is allocated: a side of 0 makes any other side pass the limit on the product.
+    if (layout.width == 0 || layout.height == 0) {
+        Malformed(path, "picture of " + SizeText(layout.width, layout.height) + " holds no pixels");
+    }
     if (layout.width * layout.height > Bitmap::MaxPixels) {
-        Malformed(path, "picture of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-                            " pixels is too large");
+        Malformed(path, "picture of " + SizeText(layout.width, layout.height) + " is too large");
     }
 
     const unsigned bpp = layout.bitsPerPixel;
@@ -271,7 +284,7 @@ Layout ReadLayout(std::span<const std::uint8_t> file, const std::string& path)
     }
 
     if (dataOffset < tableStart || dataOffset > size) Malformed(path, "bad pixel data offset");
-    if (dataOffset == size && layout.width > 0 && layout.height > 0) Malformed(path, "no pixel data");
+    if (dataOffset == size) Malformed(path, "no pixel data");
     layout.dataOffset = dataOffset;
 
     if (bpp <= 8) {

@@ -61,9 +61,11 @@ QImage SurfaceImage(int width, int height)
 
 }  // namespace
 
+// A surface without pixels (a side of 0) holds one unused pixel: whatever its other side says, nothing
+// in proportion to it is allocated.
 Canvas::Canvas(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      image_(SurfaceImage(std::max(width, 1), std::max(height, 1)))
+      image_(width_ > 0 && height_ > 0 ? SurfaceImage(width_, height_) : SurfaceImage(1, 1))
 {
     image_.fill(ToSurfaceWord(fill));
     pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());

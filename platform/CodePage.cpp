@@ -1,6 +1,9 @@
 #include "CodePage.h"
 
+#include <QList>
+
 #include <array>
+#include <cwchar>
 
 namespace Platform {
 
@@ -19,6 +22,17 @@ char16_t CharOf(unsigned char byte)
     return byte;
 }
 
+// The code page's byte for a Unicode code point, or '?'.
+char ByteOf(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+    for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
+        const char16_t mapped = HighControlRange[i] != 0 ? HighControlRange[i] : char16_t(0x80 + i);
+        if (mapped == u) return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
 }  // namespace
 
 QString FromWindows1252(const std::string& bytes)
@@ -29,27 +43,60 @@ QString FromWindows1252(const std::string& bytes)
     return text;
 }
 
+bool IsControlCharacter(char byte)
+{
+    const char16_t u = CharOf(static_cast<unsigned char>(byte));
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 std::string ToWindows1252(const QString& text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        char out = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out = static_cast<char>(u);
-        } else {
-            for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
-                const char16_t mapped = HighControlRange[i] != 0 ? HighControlRange[i] : char16_t(0x80 + i);
-                if (mapped == u) {
-                    out = static_cast<char>(0x80 + i);
-                    break;
-                }
-            }
+    // By code point: a character beyond the 16-bit range is one '?', not one for each half of its pair.
+    for (const char32_t u : text.toUcs4()) bytes.push_back(ByteOf(u));
+    return bytes;
+}
+
+// The C library's wide characters are Unicode code points in every locale (__STDC_ISO_10646__).
+std::string Windows1252FromLocale(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    std::mbstate_t state{};
+    std::size_t at = 0;
+    while (at < text.size()) {
+        wchar_t wide = 0;
+        const std::size_t n = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+            // Not a character of the encoding, or cut off at the end: one '?' for the byte, and on.
+            bytes.push_back('?');
+            state = std::mbstate_t{};
+            ++at;
+            continue;
         }
-        bytes.push_back(out);
+        bytes.push_back(ByteOf(static_cast<char32_t>(wide)));
+        at += n == 0 ? 1 : n;
     }
     return bytes;
+}
+
+std::string LocaleFromWindows1252(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::mbstate_t state{};
+    char buffer[MB_LEN_MAX];
+    for (const char c : text) {
+        const std::size_t n = std::wcrtomb(buffer, static_cast<wchar_t>(CharOf(static_cast<unsigned char>(c))), &state);
+        if (n == static_cast<std::size_t>(-1)) {
+            out.push_back('?');
+            state = std::mbstate_t{};
+        } else {
+            out.append(buffer, n);
+        }
+    }
+    return out;
 }
 
 }  // namespace Platform

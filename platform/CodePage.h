@@ -1,13 +1,27 @@
 #pragma once
-// Text in the framework is a string of 8-bit characters of the Windows-1252 code page.
+// Text in the framework is a string of 8-bit characters of the Windows-1252 code page. Text from the
+// system (its error messages, in the user's language) comes in the encoding of the user's locale and is
+// converted at the border, both ways.
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
 QString FromWindows1252(const std::string& bytes);
 // Characters that the code page lacks become '?'.
 std::string ToWindows1252(const QString& text);
+// True for the control characters: those of ASCII, and the five bytes the code page leaves undefined,
+// which read as the control characters of the same value.
+bool IsControlCharacter(char byte);
+
+// Text in the multibyte encoding of the C library's current locale (LC_CTYPE), as the system's messages
+// are, in Windows-1252: a character the code page lacks, and a byte sequence that is no character of the
+// encoding, each become one '?'.
+std::string Windows1252FromLocale(std::string_view text);
+// The other way, for text written where the user's terminal shows it: characters the locale's encoding
+// lacks become '?'.
+std::string LocaleFromWindows1252(std::string_view text);
 
 }  // namespace Platform

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -15,9 +14,11 @@ namespace Platform {
 
 namespace {
 
+bool UnnamedFiles = true;
+
 [[noreturn]] void Fail(const std::string& path, int error)
 {
-    throw FileError("Cannot write \"" + path + "\": " + std::strerror(error));
+    throw FileError(FileErrorText("Cannot write", path, error));
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -26,29 +27,34 @@ std::string DirectoryOf(const std::string& path)
     return directory.empty() ? "." : directory;
 }
 
-// A file under a hidden name of its own in the destination's directory (a rename cannot cross file
-// systems), removed again unless it has been given its name.
+// The file being written, in the destination's directory (a name given later cannot cross file systems).
+// Where the file system allows, it has no name at all until it is complete: a process killed meanwhile
+// leaves nothing behind, and the system frees the space. Elsewhere it stands under a hidden name of its
+// own, removed again unless the file has been named.
 class TemporaryFile {
 public:
     // destination names the file in error messages; mode is the permission bits it is to have.
     TemporaryFile(const std::string& directory, const std::string& destination, mode_t mode)
-        : destination_(destination)
+        : directory_(directory), destination_(destination)
     {
-        for (unsigned attempt = 0;; ++attempt) {
-            const std::string path =
-                directory + "/.partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-            fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ >= 0) {
-                path_ = path;
-                return;
-            }
-            if (errno != EEXIST || attempt >= 100) Fail(destination_, errno);
+        if (UnnamedFiles) fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            // Only a path through /proc gives an unnamed file a name; without /proc, use a hidden name.
+            unnamedPath_ = "/proc/self/fd/" + std::to_string(fd_);
+            struct stat info {};
+            if (::lstat(unnamedPath_.c_str(), &info) == 0) return;
+            ::close(fd_);
+            unnamedPath_.clear();
         }
+        // The file system has no unnamed files (or the call fails for another reason, which the hidden
+        // name then meets and reports).
+        fd_ = CreateHidden(mode, hiddenPath_);
+        if (fd_ < 0) Fail(destination_, errno);
     }
     ~TemporaryFile()
     {
         if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
+        if (!hiddenPath_.empty()) ::unlink(hiddenPath_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -74,40 +80,106 @@ public:
         if (::fchmod(fd_, mode) != 0) Fail(destination_, errno);
     }
 
+    // All contents written: a hidden file is closed now (a full disk may only show itself when the data is
+    // handed over at close); an unnamed one stays open, as it is named through its descriptor.
     void Finish()
+    {
+        if (!unnamedPath_.empty()) return;
+        Close();
+    }
+
+    // Gives the finished file the name, unless something stands under that name already: false then, and
+    // the file is kept for the next try.
+    bool NameIfFree(const std::string& name)
+    {
+        if (!unnamedPath_.empty()) {
+            // A link never replaces an existing name.
+            if (::linkat(AT_FDCWD, unnamedPath_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST) return false;
+                Fail(name, errno);
+            }
+            CloseNamed(name);
+            return true;
+        }
+        if (::renameat2(AT_FDCWD, hiddenPath_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            hiddenPath_.clear();
+            return true;
+        }
+        if (errno == EEXIST) return false;
+        // File systems without the no-replace rename (some network and FUSE ones) still refuse to link an
+        // existing name; the hidden name is then dropped by the destructor.
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) Fail(name, errno);
+        if (::link(hiddenPath_.c_str(), name.c_str()) == 0) return true;
+        if (errno == EEXIST) return false;
+        Fail(name, errno);
+    }
+
+    // Gives the finished file the name, replacing the plain file that stands there. An unnamed file gets a
+    // hidden name first, complete by then, as a rename is the only step that replaces in one go.
+    void Replace(const std::string& name)
+    {
+        if (!unnamedPath_.empty()) {
+            for (unsigned attempt = 0;; ++attempt) {
+                const std::string hidden = HiddenName(attempt);
+                if (::linkat(AT_FDCWD, unnamedPath_.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    hiddenPath_ = hidden;
+                    break;
+                }
+                if (errno != EEXIST || attempt >= 100) Fail(destination_, errno);
+            }
+            CloseNamed(hiddenPath_);
+        }
+        if (::rename(hiddenPath_.c_str(), name.c_str()) != 0) Fail(destination_, errno);
+        hiddenPath_.clear();
+    }
+
+private:
+    std::string HiddenName(unsigned attempt) const
+    {
+        return directory_ + "/.partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    }
+
+    // A new file under a hidden name of this process in the directory: its descriptor, or -1 with errno.
+    int CreateHidden(mode_t mode, std::string& path) const
+    {
+        for (unsigned attempt = 0;; ++attempt) {
+            path = HiddenName(attempt);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST || attempt >= 100) {
+                path.clear();
+                return -1;
+            }
+        }
+    }
+
+    void Close()
     {
         const int fd = fd_;
         fd_ = -1;
-        // A full disk may only show itself when the data is handed over at close.
         if (::close(fd) != 0) Fail(destination_, errno);
     }
 
-    const std::string& Path() const { return path_; }
-    // The file lives on under its new name: nothing is left to remove.
-    void Named() { path_.clear(); }
+    // The unnamed file has just been given this name: its last chance to fail is the close, which then
+    // takes the name away again.
+    void CloseNamed(const std::string& name)
+    {
+        unnamedPath_.clear();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(name.c_str());
+            Fail(destination_, error);
+        }
+    }
 
-private:
+    std::string directory_;
     std::string destination_;
-    std::string path_;
+    std::string unnamedPath_;  // the way to the unnamed file through /proc, while it has no name
+    std::string hiddenPath_;   // the hidden name, while the file stands under it
     int fd_ = -1;
 };
-
-// Gives the finished temporary file the name, unless something stands under that name already: false then,
-// and the temporary file is kept for the next try.
-bool NameIfFree(TemporaryFile& file, const std::string& name)
-{
-    if (::renameat2(AT_FDCWD, file.Path().c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-        file.Named();
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    // File systems without the no-replace rename (some network and FUSE ones) still refuse to link an
-    // existing name; the temporary name is then dropped by the file's destructor.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) Fail(name, errno);
-    if (::link(file.Path().c_str(), name.c_str()) == 0) return true;
-    if (errno == EEXIST) return false;
-    Fail(name, errno);
-}
 
 const char* KindOf(mode_t mode)
 {
@@ -159,7 +231,7 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
 {
     auto nextName = [&] {
         if (counter == std::numeric_limits<std::int32_t>::max())
-            throw FileError("Cannot write a file after \"" + nameOf(counter) + "\": no higher number is left");
+            throw FileError(FileErrorText("Cannot write a file after", nameOf(counter), "no higher number is left"));
         ++counter;
         return nameOf(counter);
     };
@@ -167,7 +239,7 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
     TemporaryFile file(DirectoryOf(name), name, 0666);
     produce([&file](std::string_view piece) { file.Write(BytesOf(piece)); });
     file.Finish();
-    while (!NameIfFree(file, name)) name = nextName();
+    while (!file.NameIfFree(name)) name = nextName();
     return name;
 }
 
@@ -179,20 +251,24 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents
     if (!exists && errno != ENOENT) Fail(path, errno);
     if (exists && !S_ISREG(existing.st_mode)) {
         const std::string what = target == path ? std::string("it is ") : "it leads to \"" + target + "\", ";
-        throw FileError("Cannot write \"" + path + "\": " + what + KindOf(existing.st_mode) + ", not a plain file");
+        throw FileError(FileErrorText("Cannot write", path, what + KindOf(existing.st_mode) + ", not a plain file"));
     }
     const mode_t permissions = exists ? existing.st_mode & 0777 : 0666;
     TemporaryFile file(DirectoryOf(target), path, permissions);
     file.Write(contents);
     if (exists) file.SetPermissions(permissions);
     file.Finish();
-    if (::rename(file.Path().c_str(), target.c_str()) != 0) Fail(path, errno);
-    file.Named();
+    file.Replace(target);
 }
 
 void ReplaceFile(const std::string& path, std::string_view contents)
 {
     ReplaceFile(path, BytesOf(contents));
+}
+
+void UseUnnamedFiles(bool use)
+{
+    UnnamedFiles = use;
 }
 
 }  // namespace Platform

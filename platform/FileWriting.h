@@ -1,9 +1,13 @@
 #pragma once
 // Writing whole files so that nobody ever sees half of one and nothing is replaced by accident.
 //
-// Both functions write the complete contents into a hidden temporary file in the destination's directory
+// Both functions write the complete contents into a file without a name in the destination's directory
 // first and give it its name only afterwards, so a failed write (a full disk, a read-only directory) leaves
-// no partial file and every name holds either its old file or the complete new one.
+// no partial file and every name holds either its old file or the complete new one. Even a process killed
+// in the middle leaves nothing behind: a file without a name goes with its process. (On file systems that
+// have no unnamed files the file is written under a hidden temporary name instead, which only such a kill
+// can leave behind; replacing a file passes through a hidden name for the moment between the end of the
+// writing and the replacement.)
 //
 // - A file of a numbered series that must never replace anything (pictures 01, 02, ..., exports D01, ...):
 //       Platform::WriteNumberedFile(counter, [&](std::int32_t n) { return NameFor(n); }, contents);
@@ -46,5 +50,9 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
 // device, FIFO or socket is never replaced: the save fails with an error that names it.
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents);
 void ReplaceFile(const std::string& path, std::string_view contents);
+
+// True (the default): files are written without a name where the file system allows. False: always under
+// a hidden temporary name, as on file systems without unnamed files, so that tests can try that way too.
+void UseUnnamedFiles(bool use);
 
 }  // namespace Platform

@@ -26,7 +26,7 @@ test_packages=(
   weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   desktop-file-utils appstream man-db  # the installation test's validators
-  locales                 # the German locale the tests of the numbers on the screen and in files run in
+  locales                 # the tests' German and Turkish locales: the numbers on the screen and in files, and the system's messages
   "${package_packages[@]}"             # the package test makes the package
 )
 

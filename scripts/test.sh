@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (offscreen and under Xvfb); then builds everything
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there
-# too, where any memory error, undefined behaviour or leak of ours fails the test that met it.
+# too, where any memory error, undefined behaviour or leak of ours fails the test that met it; and, where
+# clang is installed, fuzzes the parsers for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -11,3 +12,10 @@ bash scripts/build.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECLIPSE_SANITIZE=ON -DECLIPSE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ctest --output-on-failure -j2)
+
+# Where clang is installed, the parsers are fuzzed for a few seconds each (scripts/fuzz.sh runs them longer).
+if command -v clang++ >/dev/null; then
+  bash scripts/fuzz.sh 5
+else
+  echo "clang is not installed: the parsers are not fuzzed (apt-get install clang)"
+fi

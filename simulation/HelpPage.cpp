@@ -1,30 +1,9 @@
 #include "HelpPage.h"
 
-#include "Eingabe.h"
-#include "FensterGraf.h"
-#include "GraphKernel.h"
-#include "SetUp.h"
-
 #include <algorithm>
 #include <fstream>
 
 namespace Simulation {
-
-using namespace GraphKernel;
-
-namespace {
-
-// The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
-// for a frame not known.
-std::int32_t DialogHeightToKeepFree()
-{
-    Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
-    if (dialog == nullptr) return 0;
-    dialog->PrepareNativeWindow();
-    return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
-}
-
-}  // namespace
 
 RowSpan DialogRows(std::int32_t clientHeight, std::int32_t dialogHeight)
 {
@@ -56,25 +35,16 @@ std::vector<std::int32_t> HelpPageRows(const std::vector<std::string>& lines, st
     return bottoms;
 }
 
-void ShowHelpPage()
+std::vector<std::string> ReadHelpPage(const std::string& path)
 {
-    if (!FileExists(FensterGraf::TextFileName)) return;
-    std::ifstream file(FensterGraf::TextFileName, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
-    const std::int32_t clientHeight = MaxY() + 1;
-    const std::vector<std::int32_t> rows = HelpPageRows(
-        lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, DialogHeightToKeepFree()), clientHeight);
-    SetTextCursor(0, 2 * CellHeight);
-    SetTextBackground(White);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        CursorY = rows[i];
-        WriteLine(lines[i]);
-    }
+    return lines;
 }
 
 }  // namespace Simulation

@@ -31,4 +31,9 @@ RowSpan DialogRows(std::int32_t clientHeight, std::int32_t dialogHeight);
 std::vector<std::int32_t> HelpPageRows(const std::vector<std::string>& lines, std::int32_t firstBottom,
                                        std::int32_t lineHeight, RowSpan kept, std::int32_t screenHeight);
 
+// The lines of the page's file: each ends at a line feed or at the end of the file, a carriage return before
+// that end dropped; a last line without a line feed counts too. Every other byte belongs to its line. None
+// when the file cannot be read.
+std::vector<std::string> ReadHelpPage(const std::string& path);
+
 }  // namespace Simulation

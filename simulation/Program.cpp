@@ -46,6 +46,8 @@ int RunProgram(int argc, char** argv)
     fonts.Start(Platform::ReadFontConfiguration);
     QApplication application(argc, argv);
     Platform::ReleaseDisplayCheck();
+    // A kill, an interrupt or a hang-up ends the program as Ctrl+C does.
+    Platform::EndProgramOnSignals();
     // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());

@@ -2,8 +2,10 @@
 #include "SetUp.h"
 
 #include "CurveExport.h"
+#include "Eingabe.h"
 #include "FensterGraf.h"
 #include "GraphKernel.h"
+#include "HelpPage.h"
 #include "LegendLines.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
@@ -15,7 +17,7 @@
 #include "model/OrbitGeometry.h"
 #include "model/Photometry.h"
 
-#include <fstream>
+#include <algorithm>
 #include <numbers>
 
 namespace Simulation {
@@ -27,6 +29,16 @@ namespace {
 
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
+
+// The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
+// for a frame not known.
+std::int32_t DialogHeightToKeepFree()
+{
+    Eingabe::TEingabeDialog* dialog = Eingabe::EingabeDialog;
+    if (dialog == nullptr) return 0;
+    dialog->PrepareNativeWindow();
+    return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
+}
 
 template <typename Value, typename Read, typename Acceptable>
 void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Acceptable acceptable)
@@ -109,6 +121,21 @@ void SimulationInit()
     FensterGraf::Initialized = true;
     Aborted = false;
     Paused = false;
+}
+
+void ShowHelpPage()
+{
+    if (!FileExists(FensterGraf::TextFileName)) return;
+    const std::vector<std::string> lines = ReadHelpPage(FensterGraf::TextFileName);
+    const std::int32_t clientHeight = MaxY() + 1;
+    const std::vector<std::int32_t> rows = HelpPageRows(
+        lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, DialogHeightToKeepFree()), clientHeight);
+    SetTextCursor(0, 2 * CellHeight);
+    SetTextBackground(White);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        CursorY = rows[i];
+        WriteLine(lines[i]);
+    }
 }
 
 void SetDefaults()

@@ -197,8 +197,9 @@ struct Size {
     int width, height;
 };
 
-// Every width modulo 4 (24-bit padding) and modulo 32 (1-bit padding) that matters, and an empty picture.
-const Size RoundTripSizes[] = {{1, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 7}, {7, 3}, {8, 2}, {9, 4}, {13, 5}, {33, 3}, {0, 0}};
+// Every width modulo 4 (24-bit padding) and modulo 32 (1-bit padding) that matters. A picture without
+// pixels is neither written nor read (ImpossibleSizes below).
+const Size RoundTripSizes[] = {{1, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 7}, {7, 3}, {8, 2}, {9, 4}, {13, 5}, {33, 3}};
 
 TEST(BmpRoundTrip, ColourPicturesComeBackPixelForPixelWithTheHeaderOtherProgramsRead)
 {
@@ -628,6 +629,13 @@ TEST(BmpSaving, SizesBeyondTheLimitAreRefusedBeforeAllocation)
     EXPECT_EQ(bitmap.Width(), 0);
 }
 
+// Writes the text into the pipe to the parent.
+void Tell(int pipeFd, const std::string& text)
+{
+    const ssize_t ignored = write(pipeFd, text.data(), text.size());
+    (void)ignored;
+}
+
 // Runs body in a child process and returns its exit status and what it wrote to the pipe.
 struct ChildResult {
     int status = -1;
@@ -654,6 +662,131 @@ ChildResult RunInChild(const std::function<int(int pipeFd)>& body)
     return result;
 }
 
+// ---- Impossible sizes ------------------------------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// The process's peak of mapped memory so far, in kB.
+long PeakMappedKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+    return -1;
+}
+
+// Runs body in a child process limited to 1 GB of address space (the address sanitizer reserves far more
+// for itself: there the limit is left out), and fails it when the body mapped more than 64 MB meanwhile.
+// The body's own status otherwise: 0 when it went as expected.
+ChildResult RunInSmallAddressSpace(const std::function<int(int pipeFd)>& body)
+{
+    return RunInChild([&](int out) {
+        if (!UnderAddressSanitizer) {
+            const rlimit limit{1L << 30, 1L << 30};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+        }
+        const long before = PeakMappedKb();
+        const int status = body(out);
+        const long grown = PeakMappedKb() - before;
+        if (before < 0 || grown > 64 * 1024) {
+            Tell(out, " [" + std::to_string(grown) + " kB mapped]");
+            return 2;
+        }
+        return status;
+    });
+}
+
+TEST(ImpossibleSizes, HeadersWithASideOfZeroOrTooManyPixelsAreRefusedBeforeAnythingIsAllocated)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"0 x 2^31-1", Build({.width = 0, .height = 0x7FFFFFFF})},
+        {"2^31-1 x 0", Build({.width = 0x7FFFFFFF, .height = 0})},
+        {"0 x -(2^31-1), top-down", Build({.width = 0, .height = -0x7FFFFFFF})},
+        {"65535 x 65535", Build({.width = 65535, .height = 65535})},
+        {"0 x 65535 in the oldest header", Build({.headerSize = 12, .width = 0, .height = 65535})},
+        {"65535 x 0 with a colour table", Build({.width = 65535, .height = 0, .bitsPerPixel = 8,
+                                                 .table = std::vector<TColor>(256), .pixels = Bytes(4)})},
+        {"0 x 0", Build({.width = 0, .height = 0, .pixels = Bytes(4)})},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("impossible.bmp");
+        WriteBytes(path, c.file);
+        const ChildResult child = RunInSmallAddressSpace([&](int out) {
+            Bitmap bitmap;
+            try {
+                bitmap.LoadFromFile(path);
+            } catch (const FileError& error) {
+                Tell(out, error.what());
+                return 0;
+            } catch (const std::exception& error) {
+                Tell(out, error.what());
+                return 4;
+            }
+            return 1;
+        });
+        EXPECT_EQ(child.status, 0) << (child.status == 1 ? "loaded" : child.message);
+        // The reader's error for a malformed file, naming it and the size it claims.
+        EXPECT_EQ(child.message.rfind("Cannot read picture \"" + path + "\": picture of ", 0), 0u) << child.message;
+    }
+}
+
+TEST(ImpossibleSizes, ABitmapWithASideOfZeroHoldsNoPixelsAndIsNeverWritten)
+{
+    const Size sizes[] = {{0, INT_MAX}, {INT_MAX, 0}, {-INT_MAX, INT_MAX}, {INT_MAX, -1}, {0, 0}};
+    TempDir dir;
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const ChildResult child = RunInSmallAddressSpace([&](int) {
+            Bitmap bitmap;
+            bitmap.SetSize(size.width, size.height);
+            if (bitmap.Width() != std::max(size.width, 0) || bitmap.Height() != std::max(size.height, 0)) return 5;
+            // Nothing to draw on, nothing read back.
+            bitmap.canvas().SetPixel(0, 0, Legend.at('R'));
+            if (bitmap.canvas().Pixel(0, 0) != 0) return 6;
+            return 0;
+        });
+        EXPECT_EQ(child.status, 0) << child.message;
+
+        Bitmap bitmap;
+        bitmap.SetSize(std::min(size.width, 3), std::min(size.height, 3));
+        try {
+            bitmap.SaveToFile(dir.File("empty.bmp"));
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("holds no pixels"), std::string::npos) << error.what();
+        }
+        std::int32_t counter = 0;
+        EXPECT_THROW(bitmap.SaveToNewFile(counter, [&](std::int32_t n) { return dir.File(std::to_string(n)); }),
+                     FileError);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    }
+    const ChildResult tooLarge = RunInSmallAddressSpace([](int) {
+        Bitmap bitmap;
+        try {
+            bitmap.SetSize(65535, 65535);
+        } catch (const std::length_error&) {
+            return bitmap.Width() == 0 ? 0 : 7;
+        }
+        return 1;
+    });
+    EXPECT_EQ(tooLarge.status, 0) << tooLarge.message;
+}
+
 // Saves a size x size bitmap under path in a child process that is first prepared (false: it could not
 // be); status 0 and the error's text when the save failed as it should, 1 when it succeeded, 3 when the
 // preparation failed.
@@ -666,8 +799,7 @@ ChildResult SaveInChild(const std::string& path, int size, const std::function<b
         try {
             bitmap.SaveToFile(path);
         } catch (const FileError& error) {
-            const ssize_t ignored = write(out, error.what(), std::strlen(error.what()));
-            (void)ignored;
+            Tell(out, error.what());
             return 0;
         }
         return 1;

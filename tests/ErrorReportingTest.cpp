@@ -1,13 +1,20 @@
 // Errors that escape a tick: the first is shown in the error box; those raised by the ticks that run
 // behind the open box go to standard error, one line each, instead of vanishing.
 #include "Application.h"
+#include "CodePage.h"
 #include "FensterGraf.h"
+#include "FileError.h"
 #include "Framework.h"
 #include "GraphKernel.h"
+#include "UserLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <memory>
@@ -102,6 +109,38 @@ TEST(ErrorReporting, AnErrorLineHoldsNoControlCharacters)
     Platform::ReportErrorLine(std::string("tab\there, return\r, escape \x1b[31m, end\n"));
     EXPECT_EQ(captured.Text(),
               QApplication::applicationName().toStdString() + ": tab here, return , escape  [31m, end \n");
+}
+
+// The system's message for a full disk, in the user's language, reads the same in the error box and on
+// standard error as on the screen: the code page's letters where it has them, "?" for the others.
+TEST(ErrorReporting, TheSystemsMessageInTheUsersLanguageReadsAlikeInTheBoxAndOnStandardError)
+{
+    for (const TranslatedMessage& language : FullDiskMessages) {
+        SCOPED_TRACE(language.locale);
+        UserLocale locale(language.locale);
+        ASSERT_TRUE(locale.Active()) << "no locale " << language.locale << ": run the test through CTest";
+        const std::string message = Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC);
+        const std::string expected = std::string("Cannot write \"eclipsetimingF001.bmp\": ") + language.drawable;
+        EXPECT_EQ(Platform::FromWindows1252(message), QString::fromUtf8(expected));
+
+        // The box, read while it is open and then closed.
+        QString shown;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        reader.start(5);
+        Platform::ReportError(message);
+        reader.stop();
+        EXPECT_EQ(shown, QString::fromUtf8(expected));
+
+        CapturedStandardError captured;
+        Platform::ReportErrorLine(message);
+        EXPECT_EQ(captured.Text(), QApplication::applicationName().toStdString() + ": " + expected + "\n");
+    }
 }
 
 }  // namespace

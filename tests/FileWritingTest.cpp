@@ -1,5 +1,6 @@
-// Files of a numbered series that never replace anything, not even when two processes write one series into
-// one directory at the same moment.
+// Whole files: those of a numbered series never replace anything, not even when two processes write one
+// series into one directory at the same moment; none is seen, or left behind by a killed writer, before it
+// is complete; a replaced file keeps its permissions.
 #include "FileWriting.h"
 #include "ScratchDirectoryTest.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,9 +26,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NumberedFiles : public ScratchDirectoryTest {
+// Each test twice: with files written without a name until complete, and under hidden names as on file
+// systems that have no unnamed files.
+class WholeFiles : public ScratchDirectoryTest, public ::testing::WithParamInterface<bool> {
 protected:
-    NumberedFiles() : ScratchDirectoryTest("numbered-files") {}
+    WholeFiles() : ScratchDirectoryTest("numbered-files") {}
+
+    void SetUp() override
+    {
+        ScratchDirectoryTest::SetUp();
+        Platform::UseUnnamedFiles(GetParam());
+    }
+    void TearDown() override
+    {
+        Platform::UseUnnamedFiles(true);
+        ScratchDirectoryTest::TearDown();
+    }
 
     // pic01.bmp .. pic99.bmp, then pic100.bmp and so on, in the test's directory.
     Platform::NumberedName Series() const
@@ -39,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(NumberedFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
+TEST_P(WholeFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
 {
     constexpr int PerWriter = 500;
     const std::vector<std::string> writerNames{"A", "B", "C"};
@@ -89,7 +104,7 @@ TEST_F(NumberedFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
         EXPECT_TRUE(fs::exists(Series()(static_cast<std::int32_t>(number)))) << "no gap in the series at " << number;
 }
 
-TEST_F(NumberedFiles, ANameUnderWhichAnythingStandsIsSkippedAndLeftAsItWas)
+TEST_P(WholeFiles, ANameUnderWhichAnythingStandsIsSkippedAndLeftAsItWas)
 {
     std::ofstream(dir / "pic01.bmp") << "earlier";
     fs::create_symlink("nowhere", dir / "pic02.bmp");
@@ -118,7 +133,7 @@ TEST_F(NumberedFiles, ANameUnderWhichAnythingStandsIsSkippedAndLeftAsItWas)
     EXPECT_EQ(fs::status(dir / "pic05.bmp").permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
-TEST_F(NumberedFiles, AFailureNamesTheFileLeavesNothingBehindAndKeepsTheNumberTried)
+TEST_P(WholeFiles, AFailureNamesTheFileLeavesNothingBehindAndKeepsTheNumberTried)
 {
     std::int32_t counter = 6;
     auto inMissingDirectory = [this](std::int32_t number) {
@@ -144,5 +159,58 @@ TEST_F(NumberedFiles, AFailureNamesTheFileLeavesNothingBehindAndKeepsTheNumberTr
     EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(Names(), std::vector<std::string>{"pic2147483647.bmp"}) << "no temporary file is left behind";
 }
+
+TEST_P(WholeFiles, AWriterKilledMidwayLeavesNothingWhereFilesHaveNoNameUntilComplete)
+{
+    int halfway[2];
+    ASSERT_EQ(pipe(halfway), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(halfway[0]);
+        std::int32_t counter = 0;
+        try {
+            Platform::WriteNumberedFile(counter, Series(), [&](const Platform::ContentWriter& put) {
+                put(std::string(1 << 20, 'x'));
+                const char byte = 1;
+                if (write(halfway[1], &byte, 1) != 1) _exit(2);
+                pause();
+            });
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(halfway[1]);
+    char byte = 0;
+    ASSERT_EQ(read(halfway[0], &byte, 1), 1);
+    close(halfway[0]);
+    const std::vector<std::string> during = Names();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (GetParam()) {
+        EXPECT_EQ(during, std::vector<std::string>{}) << "the file being written has a name";
+        EXPECT_EQ(Names(), std::vector<std::string>{}) << "the kill left something behind";
+    } else {
+        // Without unnamed files the hidden name stands while the file is written, and such a kill leaves it.
+        ASSERT_EQ(during.size(), 1u);
+        EXPECT_EQ(during[0].rfind(".partial-", 0), 0u) << during[0];
+        EXPECT_EQ(Names(), during);
+    }
+}
+
+TEST_P(WholeFiles, AReplacedFileKeepsItsPermissionsAndNothingElseIsLeft)
+{
+    std::ofstream(dir / "picture.bmp") << "old picture";
+    fs::permissions(dir / "picture.bmp", static_cast<fs::perms>(0640));
+    Platform::ReplaceFile((dir / "picture.bmp").string(), std::string("new picture"));
+    EXPECT_EQ(Read("picture.bmp"), "new picture");
+    EXPECT_EQ(fs::status(dir / "picture.bmp").permissions(), static_cast<fs::perms>(0640));
+    Platform::ReplaceFile((dir / "new.bmp").string(), std::string("first"));
+    EXPECT_EQ(Read("new.bmp"), "first");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"new.bmp", "picture.bmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WholeFiles, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& way) { return way.param ? "Unnamed" : "HiddenName"; });
 
 }  // namespace

@@ -58,9 +58,10 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+    // repeat: the event is the platform's repeat of a key held down.
+    void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool repeat = false)
     {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text, repeat);
         QApplication::sendEvent(window.get(), &event);
     }
 
@@ -240,6 +241,43 @@ TEST_F(Keys, AFullQueueDropsFurtherCodesFromBothHandlers)
     EXPECT_EQ(KeyBuffer, std::string(254, 'a') + Bytes({13}));
 }
 
+// ---- Keys held down -------------------------------------------------------------------------------------
+
+TEST_F(Keys, AHeldKeyWaitsInTheQueueOnlyOnceWhileSeparatePressesQueueEach)
+{
+    const std::string up = Bytes({15});
+    // Held within one step: the press, then its repeats.
+    Press(Qt::Key_Up, Qt::NoModifier, "");
+    for (int i = 0; i < 200; ++i) Press(Qt::Key_Up, Qt::NoModifier, "", true);
+    EXPECT_EQ(KeyBuffer, up);
+
+    // Twenty separate presses are twenty steps of tilt, held key or not.
+    for (int i = 0; i < 20; ++i) Press(Qt::Key_Up, Qt::NoModifier, "");
+    EXPECT_EQ(KeyBuffer, std::string(21, up[0]));
+
+    // Behind other keys the held key still waits once; once the step has taken it, the next repeat queues
+    // it again, so that the key goes on acting a step at a time while held.
+    KeyBuffer.clear();
+    Press(Qt::Key_X, Qt::NoModifier, "x");
+    Press(Qt::Key_Down, Qt::NoModifier, "");
+    Press(Qt::Key_A, Qt::NoModifier, "a");
+    for (int i = 0; i < 50; ++i) {
+        Press(Qt::Key_Down, Qt::NoModifier, "", true);
+        Press(Qt::Key_A, Qt::NoModifier, "a", true);
+    }
+    EXPECT_EQ(KeyBuffer, "x" + Bytes({16}) + "a");
+    EXPECT_EQ(GraphKernel::ReadKey(), 'x');
+    EXPECT_EQ(GraphKernel::ReadKey(), 16);
+    Press(Qt::Key_Down, Qt::NoModifier, "", true);
+    Press(Qt::Key_A, Qt::NoModifier, "a", true);
+    EXPECT_EQ(KeyBuffer, "a" + Bytes({16}));
+    // A repeat of a key that is not waiting is queued like a press: the repeat of a held "a" after the
+    // queue was emptied.
+    KeyBuffer.clear();
+    Press(Qt::Key_A, Qt::NoModifier, "a", true);
+    EXPECT_EQ(KeyBuffer, "a");
+}
+
 // ---- The text page --------------------------------------------------------------------------------------
 
 TEST_F(Keys, ACharacterKeyDismissesATextPageAndIsStillQueuedWhileOtherKeysLeaveIt)
@@ -287,6 +325,14 @@ TEST_F(Keys, CtrlCAloneEndsTheProgramWithTheNormalShutDown)
     EXPECT_EXIT(
         {
             FensterGraf::OnKeyDown(67, CtrlKey);
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // Held down, behind a queued copy of itself: it still ends the program at once.
+    EXPECT_EXIT(
+        {
+            KeyBuffer = Bytes({3});
+            Press(Qt::Key_C, Qt::ControlModifier, "\x03", true);
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(0), "");

@@ -4,6 +4,12 @@
 #include "Animation.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
+#include "UserLocale.h"
+
+#include "CodePage.h"
+#include "FileError.h"
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -279,6 +285,46 @@ TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)
     Press('s');
     EXPECT_EQ(Line(5), "Last saved: eclipsetiming06.bmp");
     EXPECT_EQ(CountInRect(LightRedColour, 0, LineTop(5), 1600, LineTop(6)), 0);
+}
+
+// The system's messages come in the user's language and the locale's encoding (UTF-8 here); the panel draws
+// them in their own letters, not byte by byte as if they were the screen's code page.
+TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLetters)
+{
+    AcceptDefaults();
+    using namespace Simulation;
+    const std::string cannot = "Cannot write \"eclipsetimingF001.bmp\": ";
+    for (const TranslatedMessage& language : FullDiskMessages) {
+        SCOPED_TRACE(language.locale);
+        UserLocale locale(language.locale);
+        ASSERT_TRUE(locale.Active()) << "no locale " << language.locale << ": run the test through CTest";
+        NoteSaveFailed(Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC));
+        Tick();
+        const std::vector<TColor> drawn = LineBox(5);
+        EXPECT_EQ(Line(5), "Not saved:  " + Platform::ToWindows1252(QString::fromUtf8(cannot + language.drawable)));
+
+        // The same words from a correct string, and the message's bytes as the screen's code page.
+        NoteSaveFailed(Platform::ToWindows1252(QString::fromUtf8(cannot + language.words)));
+        Tick();
+        EXPECT_TRUE(LineBox(5) == drawn) << "the panel shows other letters than the words have";
+        NoteSaveFailed(cannot + language.words);
+        Tick();
+        EXPECT_FALSE(LineBox(5) == drawn) << "the comparison cannot tell the letters apart";
+    }
+
+    // A save that fails for real: its message reaches the panel in the user's language.
+    UserLocale turkish("tr_TR.UTF-8");
+    ASSERT_TRUE(turkish.Active());
+    const fs::path doomed = scratch / "doomed";
+    fs::create_directory(doomed);
+    fs::current_path(doomed);
+    fs::remove(doomed);
+    Press('s');
+    fs::current_path(scratch);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], Platform::ToWindows1252(QString::fromUtf8("Cannot write \"eclipsetiming01.bmp\": "
+                                                                   "Böyle bir dosya ya da dizin yok")));
+    EXPECT_EQ(Line(5), "Not saved:  " + errors[0]);
 }
 
 TEST_F(StatusPanelRun, APictureSavedWithThePanelEqualsOneSavedWithout)

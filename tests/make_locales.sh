@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make_locales.sh DIR LOCALE...: makes the locales (de_DE.UTF-8, ...) in DIR, for LOCPATH, unless they are
-# there already. The locales package brings their sources; nothing outside DIR changes.
+# Makes the locales in which the tests read the system's messages (German, Turkish) in the directory given,
+# for LOCPATH, unless they are there already. The locales package brings their sources and the C library's
+# translations; nothing outside the directory changes.
 set -euo pipefail
 dir=$1
 shift

@@ -67,8 +67,8 @@ native)
   for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   wait "$program_pid" || status=$?
   program_pid=
-  # 143: ended by the signal itself, as the default action does; anything else is a crash or an error.
-  [ "$status" -eq 0 ] || [ "$status" -eq 143 ] || fail "SIGTERM ended the program with status $status"
+  # SIGTERM ends the program as Ctrl+C does: a clean exit with status 0.
+  [ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
   echo "on Wayland: the window covered the output, SIGTERM ended the program with status $status"
   ;;
 *)

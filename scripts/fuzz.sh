@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes the program's parsers with libFuzzer, under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# number parsers of the questions, the BMP reader, the command line and the help page's reader. Builds the
+# harnesses of tests/fuzz with clang in build-fuzz/ and runs each for the given number of seconds (default
+# 60). Each starts from its seed inputs in tests/fuzz/corpus/NAME and keeps what it finds new in
+# build-fuzz/corpus/NAME; an input that breaks a harness is saved as build-fuzz/failures/NAME/crash-...
+# (copy it into tests/fuzz/regressions/NAME/ once mended, and the normal tests run it from then on).
+# Exits non-zero when a harness fails. Needs clang and its libFuzzer (Debian: apt-get install clang).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+harnesses=(numbers bmp command_line help_page)
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is not installed (apt-get install clang)" >&2
+  exit 2
+fi
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECLIPSE_FUZZ=ON \
+  -DECLIPSE_BUILD_TESTS=OFF -DECLIPSE_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${harnesses[@]/#/fuzz_}"
+
+failed=0
+for name in "${harnesses[@]}"; do
+  mkdir -p "build-fuzz/corpus/$name" "build-fuzz/failures/$name"
+  echo "== fuzz_$name, $seconds s"
+  if ! ASAN_OPTIONS=detect_leaks=1 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/failures/$name/" \
+      "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" 2>"build-fuzz/fuzz_$name.log"; then
+    failed=1
+    tail -n 40 "build-fuzz/fuzz_$name.log"
+  fi
+  # The figures: runs, time, coverage (edges and features) and the corpus kept.
+  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)|DONE|INITED' \
+    "build-fuzz/fuzz_$name.log" | tail -n 5 || true
+done
+exit "$failed"

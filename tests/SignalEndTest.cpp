@@ -1,0 +1,285 @@
+// The program ended by signals while it writes its files, as a session's end, a "kill" or a power-down
+// script would: SIGTERM, SIGINT and SIGHUP end it as Ctrl+C does, finishing the file being written, and
+// not even SIGKILL can leave a partial or hidden file behind. The program is the signal probe (see
+// SignalProbe.cpp), killed at random moments.
+#include "Bitmap.h"
+#include "ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The probe, started in a directory of its own with its standard output in a pipe.
+class Probe {
+public:
+    Probe(const std::string& task, const fs::path& directory)
+    {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            execl(SIGNAL_PROBE, SIGNAL_PROBE, task.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~Probe()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+
+    // Reads standard output until the line comes or the time is up.
+    bool WaitForLine(const std::string& line, std::chrono::milliseconds limit)
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        while (output_.find(line + "\n") == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd readable{out_, POLLIN, 0};
+            if (poll(&readable, 1, static_cast<int>(left)) <= 0) continue;
+            char buffer[256];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n <= 0) return output_.find(line + "\n") != std::string::npos;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // The wait status once the probe has ended, or -1 if it is still running when the time is up.
+    int WaitForEnd(std::chrono::milliseconds limit)
+    {
+        const Clock::time_point end = Clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                // Whatever it wrote last.
+                WaitForLine("", 0ms);
+                char buffer[256];
+                for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, static_cast<std::size_t>(n));
+                return status;
+            }
+            if (Clock::now() > end) return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    bool Started() const { return pid_ > 0 && out_ >= 0; }
+    const std::string& Output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+std::string Describe(int status)
+{
+    if (status < 0) return "still running";
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("ended by ") + strsignal(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Every name in the directory is a film frame or a data file of the program, and each is complete: a
+// picture of the upper half of the screen that reads back whole, a data file down to its last step's row.
+// Returns what is wrong, or nothing.
+std::string CheckFiles(const fs::path& directory, std::size_t& files)
+{
+    static const std::regex frame("eclipsetimingF[0-9]{3,}\\.bmp");
+    static const std::regex data("eclipsetimingD[0-9]{2,}\\.csv");
+    files = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        ++files;
+        if (std::regex_match(name, frame)) {
+            const std::string bytes = ReadAll(entry.path());
+            const std::uint32_t stated = bytes.size() < 6 ? 0
+                                                          : static_cast<std::uint8_t>(bytes[2]) |
+                                                                static_cast<std::uint8_t>(bytes[3]) << 8 |
+                                                                static_cast<std::uint8_t>(bytes[4]) << 16 |
+                                                                static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[5])) << 24;
+            if (bytes.size() != 54 + 1600 * 3 * 512 || stated != bytes.size())
+                return name + ": " + std::to_string(bytes.size()) + " bytes, its header says " + std::to_string(stated);
+            Platform::Bitmap picture;
+            try {
+                picture.LoadFromFile(entry.path().string());
+            } catch (const std::exception& error) {
+                return name + ": " + error.what();
+            }
+            if (picture.Width() != 1600 || picture.Height() != 512)
+                return name + ": " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+        } else if (std::regex_match(name, data)) {
+            const std::string text = ReadAll(entry.path());
+            const std::size_t lastLine = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+            if (text.empty() || text.back() != '\n' || lastLine == std::string::npos ||
+                text.compare(lastLine + 1, 7, "199999,") != 0 || text.find("\nstep,time,") == std::string::npos)
+                return name + ": cut short (" + std::to_string(text.size()) + " bytes)";
+        } else {
+            return "a file the program does not write: \"" + name + "\"";
+        }
+    }
+    return {};
+}
+
+int Repetitions()
+{
+    const char* text = std::getenv("ECLIPSE_SIGNAL_REPETITIONS");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
+}
+
+class SignalEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch = MakeScratchDirectory("eclipsetiming-signal");
+        ASSERT_FALSE(scratch.empty());
+        // The probes' private runtime directory (Qt asks for one); they run in directories below it.
+        setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    fs::path scratch;
+};
+
+TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
+{
+    const struct {
+        const char* task;
+        int signal;
+        std::chrono::milliseconds latest;  // the signal comes at a random moment up to this long after start
+    } cases[] = {
+        {"film", SIGTERM, 300ms},
+        {"film", SIGKILL, 300ms},
+        {"data", SIGTERM, 900ms},
+        {"data", SIGKILL, 900ms},
+    };
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const int repetitions = Repetitions();
+    std::map<std::string, std::size_t> filesOfTask;
+    for (const auto& c : cases) {
+        std::size_t filesSeen = 0;
+        for (int run = 0; run < repetitions; ++run) {
+            const auto delay =
+                std::chrono::milliseconds(std::uniform_int_distribution<long>(0, c.latest.count())(random));
+            SCOPED_TRACE(std::string(c.task) + ", " + strsignal(c.signal) + " after " +
+                         std::to_string(delay.count()) + " ms, run " + std::to_string(run + 1));
+            const fs::path directory = scratch / (std::string(c.task) + std::to_string(run));
+            fs::create_directory(directory);
+            Probe probe(c.task, directory);
+            ASSERT_TRUE(probe.Started());
+            ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << "the program never got busy: " << probe.Output();
+            std::this_thread::sleep_for(delay);
+            probe.Signal(c.signal);
+            const int status = probe.WaitForEnd(30s);
+            if (c.signal == SIGKILL) {
+                EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << Describe(status);
+            } else {
+                EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Describe(status);
+                EXPECT_NE(probe.Output().find("shut down\n"), std::string::npos) << "no shut-down steps ran";
+            }
+            std::size_t files = 0;
+            const std::string fault = CheckFiles(directory, files);
+            EXPECT_EQ(fault, "");
+            filesSeen += files;
+            fs::remove_all(directory);
+        }
+        std::printf("[ %-8s ] %d runs ended by %s: %zu complete files, nothing else\n", c.task, repetitions,
+                    strsignal(c.signal), filesSeen);
+        filesOfTask[c.task] += filesSeen;
+    }
+    // A SIGKILL may always strike in the middle of a slow build's long file; the SIGTERMs finish theirs.
+    for (const auto& [task, files] : filesOfTask)
+        EXPECT_GT(files, 0u) << task << ": the program never wrote a file before the signal came";
+}
+
+TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits)
+{
+    const struct {
+        const char* task;
+        int signal;
+        bool exitsWithZero;  // else it ends by the signal itself
+    } cases[] = {
+        {"question", SIGTERM, true}, {"question", SIGINT, true}, {"question", SIGHUP, false},
+        {"wait", SIGTERM, true},     {"wait", SIGINT, true},     {"wait", SIGHUP, false},
+        {"film", SIGINT, true},      {"film", SIGHUP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.task) + ", " + strsignal(c.signal));
+        Probe probe(c.task, scratch);
+        ASSERT_TRUE(probe.Started());
+        ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << "the program never got busy: " << probe.Output();
+        // Well inside the question, or the step's wait of 30 s.
+        std::this_thread::sleep_for(200ms);
+        const Clock::time_point sent = Clock::now();
+        probe.Signal(c.signal);
+        const int status = probe.WaitForEnd(20s);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+        if (c.exitsWithZero) {
+            EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Describe(status);
+        } else {
+            EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << Describe(status);
+        }
+        EXPECT_NE(probe.Output().find("shut down\n"), std::string::npos) << "no shut-down steps ran";
+        // The step's wait is not sat out.
+        EXPECT_LT(took, 10s);
+        std::size_t files = 0;
+        EXPECT_EQ(CheckFiles(scratch, files), "");
+        for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
+    }
+}
+
+TEST_F(SignalEnd, ASecondSignalEndsTheProgramAtOnceWhenTheShutDownHangs)
+{
+    Probe probe("stuck", scratch);
+    ASSERT_TRUE(probe.Started());
+    ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << probe.Output();
+    probe.Signal(SIGTERM);
+    ASSERT_TRUE(probe.WaitForLine("stuck", 20s)) << "the shut-down steps never started: " << probe.Output();
+    const Clock::time_point sent = Clock::now();
+    probe.Signal(SIGTERM);
+    const int status = probe.WaitForEnd(20s);
+    EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << Describe(status);
+    EXPECT_LT(Clock::now() - sent, 10s);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The program as the signal tests meet it: the whole simulation with the program's own event loop and
+// signal handling, on the offscreen screen, its questions answered with the proposed answers (2000 time
+// steps a period), and then busy with what the test names:
+//   film      film mode, a picture every step
+//   data      key "d" again and again, each file of 200,000 rows
+//   question  the first question left open
+//   wait      a step that waits 30 s after it is drawn
+//   stuck     film mode, and a shut-down step that hangs for 30 s after writing "stuck"
+// It runs in the current directory, writes "busy" on standard output once it is, and "shut down" from a
+// shut-down step if the program ends through them.
+#include "Animation.h"
+#include "Application.h"
+#include "Eingabe.h"
+#include "FensterGraf.h"
+#include "Framework.h"
+#include "GraphKernel.h"
+#include "SetUp.h"
+#include "Simulation.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+void Say(const char* line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string task = argc > 1 ? argv[1] : "";
+    if (task != "film" && task != "data" && task != "question" && task != "wait" && task != "stuck") {
+        std::fprintf(stderr, "usage: %s film|data|question|wait|stuck\n", argv[0]);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    Platform::EndProgramOnSignals();
+    Platform::AtProgramEnd([] { Say("shut down"); });
+    if (task == "stuck") {
+        Platform::AtProgramEnd([] {
+            Say("stuck");
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+        });
+    }
+
+    // Named like the program, so that its files are; there is no help page beside this name.
+    StartFrameworkModules((std::filesystem::current_path() / "eclipsetiming").string());
+    FensterGraf::TGrundfenster window;
+    Eingabe::TEingabeDialog dialog;
+    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+    Simulation::SetDefaults();
+    Simulation::StepsText = "2000";
+    GraphKernel::InitProc = Simulation::SimulationInit;
+    GraphKernel::StepProc = Simulation::SimulationStep;
+
+    bool busy = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        Eingabe::TEingabeDialog* question = Eingabe::EingabeDialog;
+        if (!FensterGraf::Initialized) {
+            if (question == nullptr || !question->isVisible() || QApplication::activeModalWidget() != question) return;
+            if (task == "question") {
+                if (!busy) Say("busy");
+                busy = true;
+                return;
+            }
+            question->accept();
+            return;
+        }
+        if (!busy) {
+            busy = true;
+            // Film frames a little apart, so that the runs write tens of frames rather than hundreds.
+            Simulation::StepDelay = task == "wait" ? 30000 : task == "data" ? 1 : 10;
+            if (task == "film" || task == "stuck") FensterGraf::KeyBuffer += 'f';
+            Say("busy");
+        }
+        if (task == "data" && FensterGraf::KeyBuffer.find('d') == std::string::npos) FensterGraf::KeyBuffer += 'd';
+    });
+    driver.start(5);
+    window.ShowOnScreen();
+    return application.exec();
+}

@@ -1,0 +1,17 @@
+# The fuzzing harnesses: for each, its file here and the sources of the code it feeds. The libFuzzer build
+# (tests/fuzz/CMakeLists.txt) compiles those sources into the harness itself, so that it builds no more
+# than it fuzzes; the normal build links the project's libraries instead (tests/fuzz.cmake).
+set(ECLIPSE_FUZZ_HARNESSES numbers bmp command_line help_page)
+
+set(fuzz_numbers_harness FuzzNumbers.cpp)
+set(fuzz_numbers_sources framework/GraphKernelNumbers.cpp)
+
+set(fuzz_bmp_harness FuzzBmp.cpp)
+set(fuzz_bmp_sources platform/Bitmap.cpp platform/BitmapFiles.cpp platform/Canvas.cpp platform/CodePage.cpp
+  platform/FileError.cpp platform/FileWriting.cpp)
+
+set(fuzz_command_line_harness FuzzCommandLine.cpp)
+set(fuzz_command_line_sources simulation/CommandLine.cpp simulation/ProgramIdentity.cpp)
+
+set(fuzz_help_page_harness FuzzHelpPage.cpp)
+set(fuzz_help_page_sources simulation/HelpPage.cpp)

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -52,6 +53,19 @@ inline int RunInProgramWindow(int argc, char** argv, std::unique_ptr<FensterGraf
     RunBenchmarks(argc, argv);
     window.reset();
     return 0;
+}
+
+// Ticks of the window's timer: a step hook that a benchmark installs counts each of its calls here.
+inline int TickCount = 0;
+
+// The ticks within the given time, each running the current step hook (which counts them in TickCount).
+inline int TicksIn(int milliseconds)
+{
+    TickCount = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return TickCount;
 }
 
 // The proposed answers, set up as the input would set them, and the animation running.

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -126,26 +125,18 @@ void BM_StatusPanelNothingDue(benchmark::State& state)
 }
 BENCHMARK(BM_StatusPanelNothingDue)->Unit(benchmark::kNanosecond);
 
-int Ticks = 0;
+using BenchScene::TickCount;
+using BenchScene::TicksIn;
+
 void DelayOnly()
 {
-    ++Ticks;
+    ++TickCount;
     GraphKernel::Delay(1);
 }
 void WholeStep()
 {
-    ++Ticks;
+    ++TickCount;
     Simulation::SimulationStep();
-}
-
-// Ticks of the window's timer within the given time, each running the current step hook.
-int TicksIn(int milliseconds)
-{
-    Ticks = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return Ticks;
 }
 
 // Steps per second in the running window: the timer's ticks with only the 1 ms delay as their work, then

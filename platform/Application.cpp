@@ -35,17 +35,6 @@ std::function<void(const std::string&)>& Reporter()
     return reporter;
 }
 
-void RunShutdownSteps()
-{
-    auto& steps = ShutdownSteps();
-    while (!steps.empty()) {
-        auto step = std::move(steps.back());
-        steps.pop_back();
-        step();
-    }
-    std::fflush(nullptr);
-}
-
 // ---- Signals that end the program ----------------------------------------------------------------------
 
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -88,6 +77,17 @@ extern "C" void NoteEndingSignal(int signal)
 void AtProgramEnd(std::function<void()> shutdownStep)
 {
     ShutdownSteps().push_back(std::move(shutdownStep));
+}
+
+void RunShutdownSteps()
+{
+    auto& steps = ShutdownSteps();
+    while (!steps.empty()) {
+        auto step = std::move(steps.back());
+        steps.pop_back();
+        step();
+    }
+    std::fflush(nullptr);
 }
 
 void EndProgram()

@@ -11,6 +11,9 @@ namespace Platform {
 // Ends the program at once with exit status 0 after the registered shut-down steps, newest first.
 [[noreturn]] void EndProgram();
 void AtProgramEnd(std::function<void()> shutdownStep);
+// Runs the registered shut-down steps, newest first, each once: where the program ends by returning from
+// its message loop (its window closed) rather than through EndProgram.
+void RunShutdownSteps();
 
 // From now on SIGTERM, SIGINT and SIGHUP end the program as Ctrl+C does, through EndProgram and its
 // shut-down steps, as soon as the event loop runs again (a dialog's own loop included): a file that the

@@ -27,7 +27,6 @@ Wide CeilDiv(Wide numerator, Wide denominator)  // denominator > 0
 }
 
 // Keeps the list of changed rectangles short: past this many, they collapse into one bounding box.
-constexpr std::size_t MaxChangedRects = 32;
 
 // The pixels of a surface live in a mapping of their own, for the start-up's sake: a full-screen surface
 // holds megabytes, and on large pages its first touch costs a few page faults instead of thousands.
@@ -80,11 +79,10 @@ PixelRect Canvas::Clip(const PixelRect& r) const
             std::min<std::int64_t>(r.Right, width_), std::min<std::int64_t>(r.Bottom, height_)};
 }
 
-void Canvas::MarkChanged(const PixelRect& clipped)
+void ChangeList::Add(const PixelRect& clipped)
 {
-    if (clipped.IsEmpty()) return;
-    if (!changed_.empty()) {
-        PixelRect& last = changed_.back();
+    if (!Rects.empty()) {
+        PixelRect& last = Rects.back();
         // Consecutive rows of one shape (a disk, a bar) arrive one after another: grow the last rectangle.
         if (clipped.Top >= last.Top && clipped.Bottom <= last.Bottom + 1 && clipped.Left < last.Right + 1 &&
             clipped.Right + 1 > last.Left) {
@@ -93,22 +91,48 @@ void Canvas::MarkChanged(const PixelRect& clipped)
             return;
         }
     }
-    if (changed_.size() >= MaxChangedRects) {
+    if (Rects.size() >= Limit) {
         PixelRect box = clipped;
-        for (const PixelRect& r : changed_) {
+        for (const PixelRect& r : Rects) {
             box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
                    std::max(box.Bottom, r.Bottom)};
         }
-        changed_.assign(1, box);
+        Rects.assign(1, box);
         return;
     }
-    changed_.push_back(clipped);
+    Rects.push_back(clipped);
+}
+
+void Canvas::MarkChanged(const PixelRect& clipped)
+{
+    if (clipped.IsEmpty()) return;
+    changed_.Add(clipped);
+    if (changeLogOn_) changeLog_.Add(clipped);
+}
+
+void Canvas::StartChangeLog()
+{
+    changeLogOn_ = true;
+    changeLog_.Rects.clear();
+}
+
+std::vector<PixelRect> Canvas::TakeChangeLog()
+{
+    std::vector<PixelRect> result;
+    result.swap(changeLog_.Rects);
+    return result;
+}
+
+void Canvas::StopChangeLog()
+{
+    changeLogOn_ = false;
+    changeLog_.Rects.clear();
 }
 
 std::vector<PixelRect> Canvas::TakeChangedRects()
 {
     std::vector<PixelRect> result;
-    result.swap(changed_);
+    result.swap(changed_.Rects);
     return result;
 }
 

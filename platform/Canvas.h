@@ -63,6 +63,14 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// Changed rectangles in the order they came, the consecutive rows of one shape merged into one; past
+// Limit rectangles the list becomes their bounding box, so that it stays short.
+struct ChangeList {
+    std::vector<PixelRect> Rects;
+    std::size_t Limit = 32;
+    void Add(const PixelRect& clipped);
+};
+
 class Canvas {
 public:
     Canvas(int width, int height, TColor fill = MakeColour(255, 255, 255));
@@ -103,6 +111,12 @@ public:
     // are merged into their bounding box so that the list stays short.
     std::vector<PixelRect> TakeChangedRects();
 
+    // A second record of the changes, for a reader at its own pace (a screen recording copies what changed
+    // since its last frame). Off until started; Take gives the rectangles since the last Take or the start.
+    // It keeps more rectangles before it merges them, so that changes far apart are not copied as one box.
+    void StartChangeLog();
+    std::vector<PixelRect> TakeChangeLog();
+    void StopChangeLog();
 private:
     std::uint32_t* Row(std::int64_t y) { return pixels_ + y * stride_; }
     const std::uint32_t* Row(std::int64_t y) const { return pixels_ + y * stride_; }
@@ -119,7 +133,9 @@ private:
     QImage image_;
     std::uint32_t* pixels_;
     std::int64_t stride_;
-    std::vector<PixelRect> changed_;
+    ChangeList changed_;
+    ChangeList changeLog_{{}, 512};
+    bool changeLogOn_ = false;
 
     Font cachedFontSpec_;
     std::unique_ptr<QFont> cachedFont_;

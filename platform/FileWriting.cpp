@@ -27,6 +27,8 @@ std::string DirectoryOf(const std::string& path)
     return directory.empty() ? "." : directory;
 }
 
+}  // namespace
+
 // The file being written, in the destination's directory (a name given later cannot cross file systems).
 // Where the file system allows, it has no name at all until it is complete: a process killed meanwhile
 // leaves nothing behind, and the system frees the space. Elsewhere it stands under a hidden name of its
@@ -79,6 +81,8 @@ public:
     {
         if (::fchmod(fd_, mode) != 0) Fail(destination_, errno);
     }
+
+    int Descriptor() const { return fd_; }
 
     // All contents written: a hidden file is closed now (a full disk may only show itself when the data is
     // handed over at close); an unnamed one stays open, as it is named through its descriptor.
@@ -181,6 +185,8 @@ private:
     int fd_ = -1;
 };
 
+namespace {
+
 const char* KindOf(mode_t mode)
 {
     if (S_ISDIR(mode)) return "a directory";
@@ -227,20 +233,52 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
     return WriteNumberedFile(counter, nameOf, BytesOf(contents));
 }
 
+namespace {
+
+// The series' name after counter's, with counter moved on to its number.
+std::string NextNumberedName(std::int32_t& counter, const NumberedName& nameOf)
+{
+    if (counter == std::numeric_limits<std::int32_t>::max())
+        throw FileError(FileErrorText("Cannot write a file after", nameOf(counter), "no higher number is left"));
+    ++counter;
+    return nameOf(counter);
+}
+
+}  // namespace
+
+NumberedFileDraft::NumberedFileDraft(std::int32_t& counter, NumberedName nameOf) : nameOf_(std::move(nameOf))
+{
+    name_ = NextNumberedName(counter, nameOf_);
+    number_ = counter;
+    file_ = std::make_unique<TemporaryFile>(DirectoryOf(name_), name_, 0666);
+}
+
+NumberedFileDraft::~NumberedFileDraft() = default;
+
+int NumberedFileDraft::Descriptor() const
+{
+    return file_->Descriptor();
+}
+
+void NumberedFileDraft::Write(std::span<const std::uint8_t> bytes)
+{
+    file_->Write(bytes);
+}
+
+std::string NumberedFileDraft::Publish(std::int32_t& counter)
+{
+    counter = number_;
+    std::string name = name_;
+    file_->Finish();
+    while (!file_->NameIfFree(name)) name = NextNumberedName(counter, nameOf_);
+    return name;
+}
+
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, const ContentProducer& produce)
 {
-    auto nextName = [&] {
-        if (counter == std::numeric_limits<std::int32_t>::max())
-            throw FileError(FileErrorText("Cannot write a file after", nameOf(counter), "no higher number is left"));
-        ++counter;
-        return nameOf(counter);
-    };
-    std::string name = nextName();
-    TemporaryFile file(DirectoryOf(name), name, 0666);
-    produce([&file](std::string_view piece) { file.Write(BytesOf(piece)); });
-    file.Finish();
-    while (!file.NameIfFree(name)) name = nextName();
-    return name;
+    NumberedFileDraft draft(counter, nameOf);
+    produce([&draft](std::string_view piece) { draft.Write(BytesOf(piece)); });
+    return draft.Publish(counter);
 }
 
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents)

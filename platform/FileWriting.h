@@ -15,6 +15,11 @@
 //   two programs writing into one directory at once each get names of their own.
 // - A file that replaces what stands under its name, if that is a plain file:
 //       Platform::ReplaceFile(path, contents);
+// - A file of a numbered series written over a while through its descriptor (a video, frame by frame):
+//       Platform::NumberedFileDraft draft(counter, nameOf);  ...write to draft.Descriptor()...
+//       const std::string name = draft.Publish(counter);
+//   Until it is published it has no name (or a hidden one, as above); dropped, or its process killed, it
+//   leaves nothing behind. The whole-file writers above make their files through such a draft too.
 //
 // The contents are bytes (std::vector<std::uint8_t>) or text (std::string). Both throw FileError
 // with the system's message and the file's name.
@@ -23,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +50,37 @@ std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf,
 using ContentWriter = std::function<void(std::string_view piece)>;
 using ContentProducer = std::function<void(const ContentWriter& write)>;
 std::string WriteNumberedFile(std::int32_t& counter, const NumberedName& nameOf, const ContentProducer& produce);
+
+class TemporaryFile;
+
+// A file of a numbered series in the making. It has no name in the series' directory (where the file system
+// has no unnamed files, a hidden temporary one) until Publish gives it the series' name with the no-replace
+// rule, and goes if it is dropped unpublished. Throws FileError.
+class NumberedFileDraft {
+public:
+    // Takes the series' next number, counter + 1, for the file's provisional name; counter moves on to it, so
+    // that on failure it keeps the number tried, as WriteNumberedFile does.
+    NumberedFileDraft(std::int32_t& counter, NumberedName nameOf);
+    ~NumberedFileDraft();
+    NumberedFileDraft(const NumberedFileDraft&) = delete;
+    NumberedFileDraft& operator=(const NumberedFileDraft&) = delete;
+
+    // The name the file will have unless another file takes it meanwhile.
+    const std::string& ProvisionalName() const { return name_; }
+    // Open for writing, positioned at the start, and seekable; it stays the draft's own.
+    int Descriptor() const;
+    void Write(std::span<const std::uint8_t> bytes);
+    // Closes the file and gives it the provisional name or, where something stands under that name by now,
+    // the next free one of the series. counter ends at the number used (on failure, the last number tried);
+    // returns the name. Publish once.
+    std::string Publish(std::int32_t& counter);
+
+private:
+    NumberedName nameOf_;
+    std::int32_t number_ = 0;
+    std::string name_;
+    std::unique_ptr<TemporaryFile> file_;
+};
 
 // Writes the contents under path. A symbolic link stays a link, and the file it leads to is the one
 // replaced, in that file's own directory; an existing plain file keeps its permission bits. A directory,

@@ -14,6 +14,7 @@
 #include "StatusPanel.h"
 #include "TimingExport.h"
 #include "TimingMode.h"
+#include "VideoRecording.h"
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
@@ -83,6 +84,8 @@ void ActOnKey(std::int32_t key)
         UpdateInclination();
         break;
     case KeyNewInput:
+        // A video ends where its scene does.
+        FinishVideo();
         Aborted = true;
         InitProc();
         break;
@@ -115,6 +118,9 @@ void ActOnKey(std::int32_t key)
     case KeyLargerAmplitude:
         DoubleTimingAmplitude();
         break;
+    case KeyVideo:
+        ToggleVideo();
+        break;
     default:
         break;
     }
@@ -139,6 +145,8 @@ void TakeKeyAndStep()
 
 void SimulationStep()
 {
+    // A video finished on its own thread is named here, also while a new input is open.
+    FinishedVideoTick();
     if (!FensterGraf::Initialized) InitProc();
     // An Esc whose new input could not start (the main window was not active) is tried again here; the
     // input itself ignores the ticks that arrive while its dialogs are open.
@@ -172,6 +180,7 @@ void AdvanceTime()
     RefreshStatusPanel(StatusPanelClock());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);
     if (TimingMode) TimeThisStep();
+    RecordVideoFrame();
     if (FilmMode) SaveFilmFrame();
     Delay(StepDelay);
 }

@@ -10,8 +10,8 @@ namespace Simulation {
 // makes one time step, and brings the status panel up to date.
 void SimulationStep();
 // One time step: erase the last frame's disks, write again the legend lines they touched, advance time
-// and both angles, bring the status panel up to date, draw the new frame, save a film frame in film mode,
-// and wait StepDelay milliseconds.
+// and both angles, bring the status panel up to date, draw the new frame, add it to a video being
+// recorded, save a film frame in film mode, and wait StepDelay milliseconds.
 void AdvanceTime();
 
 // The key commands of a running animation (codes as the key queue delivers them).
@@ -29,6 +29,7 @@ constexpr std::int32_t KeyWriteData = 'd';      // the curves as a CSV file (Cur
 constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
 constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
 constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
+constexpr std::int32_t KeyVideo = 'v';             // a video of the screen on/off (VideoRecording.h)
 
 // The slowest speed: Cursor Left doubles the wait after each step up to this many milliseconds, so that
 // the program stays responsive however long the key is held.

@@ -21,6 +21,7 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
         "  s  save a picture       f  film: save every step     d  save the curves as data\n"
         "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
+        "  v  video on/off: the whole screen as an MP4 film for slides, one frame a step\n"
         "  Esc  new input          Ctrl+C  end the program\n"
         "\n"
         "Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
@@ -28,11 +29,12 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "  %sF001.bmp, ...   film frames\n"
         "  %sD01.csv, ...    key d, the curves as numbers\n"
         "  %sT01.csv, ...    key d in timing mode, the eclipse timings\n"
+        "  %sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"
         "\n"
         "Options:\n"
         "  --help     print this text and exit\n"
         "  --version  print the name and version and exit\n",
-        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
+        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
 }
 
 }  // namespace

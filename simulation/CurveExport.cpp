@@ -16,13 +16,26 @@
 
 namespace Simulation {
 
-void AppendParameter(std::string& text, const char* name, double value)
+void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix,
+                     std::string_view lineEnd)
 {
-    text += "# ";
+    text += linePrefix;
     text += name;
     text += " = ";
     text += NumberText::Exact(value);
-    text += '\n';
+    text += lineEnd;
+}
+
+void AppendAnswers(std::string& text, std::string_view linePrefix, std::string_view lineEnd)
+{
+    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio, linePrefix, lineEnd);
+    AppendParameter(text, "ratio of masses m1/m2", MassRatio, linePrefix, lineEnd);
+    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio, linePrefix, lineEnd);
+    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter, linePrefix, lineEnd);
+    text += linePrefix;
+    text += "time steps per period = ";
+    text += NumberText::Integer(StepsPerPeriod);
+    text += lineEnd;
 }
 
 void AppendHeading(std::string& text, const char* holds)
@@ -32,13 +45,7 @@ void AppendHeading(std::string& text, const char* holds)
     text += ": ";
     text += holds;
     text += '\n';
-    AppendParameter(text, "ratio of the star's radii rS1/rS2", RadiusRatio);
-    AppendParameter(text, "ratio of masses m1/m2", MassRatio);
-    AppendParameter(text, "ratio of fluxes F1/F2", FluxRatio);
-    AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter);
-    text += "# time steps per period = ";
-    text += NumberText::Integer(StepsPerPeriod);
-    text += '\n';
+    AppendAnswers(text);
 }
 
 void WriteContent(std::ostream& out, const Platform::ContentProducer& produce)

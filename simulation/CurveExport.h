@@ -14,14 +14,19 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace Simulation {
 
 // ---- What every data file shares ----------------------------------------------------------------------
-// "# name = value" and its line end.
-void AppendParameter(std::string& text, const char* name, double value);
+// linePrefix + "name = value" + lineEnd; a data file's comment line by default.
+void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix = "# ",
+                     std::string_view lineEnd = "\n");
+// The comment lines of the five answers as they are now: the three ratios, the eclipse parameter and the
+// time steps per period; with another line prefix and end, the same answers in another form.
+void AppendAnswers(std::string& text, std::string_view linePrefix = "# ", std::string_view lineEnd = "\n");
 // The first comment line, "# eclipsetiming 1.0: " and what the file holds, and the comment lines of the
-// five answers as they are now: the three ratios, the eclipse parameter and the time steps per period.
+// five answers.
 void AppendHeading(std::string& text, const char* holds);
 // Writes what produce makes to the stream and flushes it; the stream's failure state tells whether all of
 // it arrived.

@@ -34,4 +34,9 @@ std::string TimingFileName(const std::string& prefix, std::int32_t number)
     return NumberedName(prefix, "T", number, 2, ".csv");
 }
 
+std::string VideoFileName(const std::string& prefix, std::int32_t number)
+{
+    return NumberedName(prefix, "V", number, 2, ".mp4");
+}
+
 }  // namespace Simulation

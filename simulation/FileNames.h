@@ -16,5 +16,7 @@ std::string FilmFrameName(const std::string& prefix, std::int32_t number);
 std::string DataFileName(const std::string& prefix, std::int32_t number);
 // prefix + "T" + two digits + ".csv": the timings of key "d" in timing mode.
 std::string TimingFileName(const std::string& prefix, std::int32_t number);
+// prefix + "V" + two digits + ".mp4": the videos of key "v".
+std::string VideoFileName(const std::string& prefix, std::int32_t number);
 
 }  // namespace Simulation

@@ -64,5 +64,9 @@ int RunProgram(int argc, char** argv)
     // rather than a blank full-screen picture first that the question would have to wait for.
     window.HoldFirstPicture(FirstPictureHeldAtMost);
     window.ShowOnScreen();
-    return application.exec();
+    const int status = application.exec();
+    // The window has been closed: what the shut-down steps finish (a video being recorded) is finished
+    // here as on every other way out.
+    Platform::RunShutdownSteps();
+    return status;
 }

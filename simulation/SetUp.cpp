@@ -12,6 +12,7 @@
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "TimingMode.h"
+#include "VideoRecording.h"
 #include "WorldCoords.h"
 #include "model/AnswerRanges.h"
 #include "model/OrbitGeometry.h"
@@ -75,7 +76,7 @@ void WriteLegends()
                     " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a "
                     "movie on/off, \"Esc\": new input",
                     LightRed);
-    WriteLegendLine(0, bottom, " \"Strg C\": termination of the program", LightRed);
+    WriteLegendLine(0, bottom, " \"Strg C\": termination of the program, \"v\": video for slides on/off", LightRed);
     WriteLegendLine(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
     WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
     WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
@@ -154,6 +155,7 @@ void SetDefaults()
     DefaultsSet = true;
     PictureCount = 0;
     DataFileCount = 0;
+    VideoCount = 0;
     ResetStatusPanel();
 }
 

@@ -24,7 +24,7 @@ namespace Simulation {
 
 // ---- Layout --------------------------------------------------------------------------------------------
 constexpr int StatusPanelOwnLines = 6;
-constexpr int StatusPanelCapacity = 8;  // the panel's own lines and those added, together
+constexpr int StatusPanelCapacity = 9;  // the panel's own lines and those added, together
 
 // Row of the panel's first line: one empty line below the plot legends, which end at row
 // (MaxY div 2) + 3 CellHeight. Follows the screen size and the character cell of the current font.

@@ -2,6 +2,7 @@
 // animation driven to that step.
 #include "Animation.h"
 #include "CurveExport.h"
+#include "FailingWrites.h"
 #include "FileNames.h"
 #include "ProgramIdentity.h"
 #include "Photometry.h"
@@ -19,11 +20,6 @@
 #include <limits>
 #include <locale>
 #include <sstream>
-
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -302,46 +298,30 @@ TEST_F(CurveExportRun, TheNumbersDoNotDependOnTheLocale)
     EXPECT_EQ(csv.rows[1][1], "0.011111111111111112") << "17 significant digits";
 }
 
-// Runs `failingWrite` in a child process that then presses "d" and makes a few more ticks; the child's exit
-// status says what went wrong (0: exactly one error, it names the file, the panel shows it in its file line,
-// and the animation went on).
+// Presses "d" and makes a few more ticks in a child process whose writes `prepare` makes fail; the exit status
+// says what went wrong (0: exactly one error, it names the file, the panel shows it in its file line, and
+// the animation went on).
 int PressDataKeyInChild(SimulationRun& run, const std::function<bool()>& prepare)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!prepare()) _exit(10);
+    return FailingWrites::InChild(prepare, [&run] {
         run.errors.clear();
         FensterGraf::KeyBuffer.push_back('d');
         run.Tick();
         const double angle = Simulation::StarAngle;
         for (int i = 0; i < 3; ++i) run.Tick();
-        if (run.errors.size() != 1) _exit(11);
-        if (run.errors[0].find("eclipsetimingD01.csv") == std::string::npos) _exit(12);
-        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) _exit(13);
-        if (!(Simulation::StarAngle > angle)) _exit(14);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+        if (run.errors.size() != 1) return 11;
+        if (run.errors[0].find("eclipsetimingD01.csv") == std::string::npos) return 12;
+        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) return 13;
+        if (!(Simulation::StarAngle > angle)) return 14;
+        return 0;
+    });
 }
 
 TEST_F(CurveExportRun, AFailedWriteIsReportedOnceAndLeavesNoFile)
 {
     AcceptDefaults();
-    // A read-only directory. The superuser ignores permissions, so the child gives them up first.
-    const fs::path locked = scratch / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(scratch, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    EXPECT_EQ(PressDataKeyInChild(*this, [&] {
-                  // The group as well: root's own group would match the directory's group bits.
-                  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                                         setresuid(65534, 65534, 65534) != 0))
-                      return false;
-                  return chdir(locked.c_str()) == 0;
-              }),
+    const fs::path locked = FailingWrites::MakeReadOnlyDirectory(scratch, "locked");
+    EXPECT_EQ(PressDataKeyInChild(*this, [&] { return FailingWrites::GiveUpPrivileges() && chdir(locked.c_str()) == 0; }),
               0);
     EXPECT_TRUE(FileNames(locked).empty());
 
@@ -349,9 +329,7 @@ TEST_F(CurveExportRun, AFailedWriteIsReportedOnceAndLeavesNoFile)
     const fs::path limited = scratch / "limited";
     fs::create_directory(limited);
     EXPECT_EQ(PressDataKeyInChild(*this, [&] {
-                  signal(SIGXFSZ, SIG_IGN);
-                  const rlimit limit{64 * 1024, 64 * 1024};
-                  return setrlimit(RLIMIT_FSIZE, &limit) == 0 && chdir(limited.c_str()) == 0;
+                  return FailingWrites::LimitFileSize(64 * 1024) && chdir(limited.c_str()) == 0;
               }),
               0);
     EXPECT_TRUE(FileNames(limited).empty());

@@ -210,6 +210,62 @@ TEST_P(WholeFiles, AReplacedFileKeepsItsPermissionsAndNothingElseIsLeft)
     EXPECT_EQ(Names(), (std::vector<std::string>{"new.bmp", "picture.bmp"}));
 }
 
+// Writes the text through the draft's descriptor, seeking back to patch its first byte, as a video's
+// container does with its header.
+void WriteAndPatch(Platform::NumberedFileDraft& draft, const std::string& text)
+{
+    const int fd = draft.Descriptor();
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    ASSERT_EQ(write(fd, "#", 1), 1);
+}
+
+TEST_P(WholeFiles, DraftsWrittenAtOnceAreNamedInTurnAndADroppedOneLeavesNothing)
+{
+    // Two videos of one series recorded at the same time, by two copies of a program that both count from 0:
+    // both expect the first number, and the one finished second moves on to the next free one.
+    std::int32_t first = 0, second = 0;
+    Platform::NumberedFileDraft a(first, Series());
+    Platform::NumberedFileDraft b(second, Series());
+    EXPECT_EQ(a.ProvisionalName(), Series()(1));
+    EXPECT_EQ(b.ProvisionalName(), Series()(1));
+    // Until published a draft has no name at all, or (without unnamed files) a hidden one of its own.
+    if (GetParam()) {
+        EXPECT_EQ(Names(), std::vector<std::string>{}) << "a draft has a name";
+    } else {
+        ASSERT_EQ(Names().size(), 2u);
+        for (const std::string& name : Names()) EXPECT_EQ(name.rfind(".partial-", 0), 0u) << name;
+    }
+    WriteAndPatch(a, "?a");
+    WriteAndPatch(b, "?b");
+    EXPECT_EQ(b.Publish(second), Series()(1));
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(a.Publish(first), Series()(2));
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(Read("pic01.bmp"), "#b");
+    EXPECT_EQ(Read("pic02.bmp"), "#a");
+
+    // A draft dropped unpublished (a recording that failed) goes without a trace and takes no number.
+    std::int32_t third = 2;
+    {
+        Platform::NumberedFileDraft dropped(third, Series());
+        WriteAndPatch(dropped, "?c");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"pic01.bmp", "pic02.bmp"}));
+
+    // A draft cannot be made where no file can be: the error names the file.
+    std::int32_t counter = 0;
+    auto inMissingDirectory = [this](std::int32_t number) {
+        return (dir / "missing" / ("pic" + std::to_string(number) + ".bmp")).string();
+    };
+    try {
+        Platform::NumberedFileDraft nowhere(counter, inMissingDirectory);
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(inMissingDirectory(1)), std::string::npos) << error.what();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, WholeFiles, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& way) { return way.param ? "Unnamed" : "HiddenName"; });
 

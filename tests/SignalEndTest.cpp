@@ -4,9 +4,11 @@
 // SignalProbe.cpp), killed at random moments.
 #include "Bitmap.h"
 #include "ScratchDirectory.h"
+#include "VideoProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -119,13 +121,16 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Every name in the directory is a film frame or a data file of the program, and each is complete: a
-// picture of the upper half of the screen that reads back whole, a data file down to its last step's row.
-// Returns what is wrong, or nothing.
+// Every name in the directory is a film frame, a video or a data file of the program, and each is
+// complete: a picture of the upper half of the screen that reads back whole, a video of the whole screen
+// that decodes without an error with a frame for each step its metadata names, a data file down to its
+// last step's row. Returns what is wrong, or nothing.
 std::string CheckFiles(const fs::path& directory, std::size_t& files)
 {
     static const std::regex frame("eclipsetimingF[0-9]{3,}\\.bmp");
     static const std::regex data("eclipsetimingD[0-9]{2,}\\.csv");
+    static const std::regex video("eclipsetimingV[0-9]{2,}\\.mp4");
+    static const std::regex steps("steps ([0-9]+) to ([0-9]+) ");
     files = 0;
     for (const auto& entry : fs::directory_iterator(directory)) {
         const std::string name = entry.path().filename().string();
@@ -147,6 +152,16 @@ std::string CheckFiles(const fs::path& directory, std::size_t& files)
             }
             if (picture.Width() != 1600 || picture.Height() != 512)
                 return name + ": " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+        } else if (std::regex_match(name, video)) {
+            const std::string errors = VideoProbe::DecodeErrors(entry.path().string());
+            if (!errors.empty()) return name + ": " + errors;
+            std::map<std::string, std::string> facts = VideoProbe::Facts(entry.path().string());
+            std::smatch shown;
+            if (facts["codec_name"] != "h264" || facts["width"] != "1600" || facts["height"] != "1024" ||
+                !std::regex_search(facts["TAG:comment"], shown, steps) || facts["nb_read_frames"].empty() ||
+                std::stoll(facts["nb_read_frames"]) != std::stoll(shown[2]) - std::stoll(shown[1]) + 1)
+                return name + ": " + facts["codec_name"] + " " + facts["width"] + " x " + facts["height"] + ", " +
+                       facts["nb_read_frames"] + " frames for \"" + facts["TAG:comment"] + "\"";
         } else if (std::regex_match(name, data)) {
             const std::string text = ReadAll(entry.path());
             const std::size_t lastLine = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
@@ -186,11 +201,15 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
         const char* task;
         int signal;
         std::chrono::milliseconds latest;  // the signal comes at a random moment up to this long after start
+        int shareOfRuns;                   // 1: every repetition; n: one in n
     } cases[] = {
-        {"film", SIGTERM, 300ms},
-        {"film", SIGKILL, 300ms},
-        {"data", SIGTERM, 900ms},
-        {"data", SIGKILL, 900ms},
+        {"film", SIGTERM, 300ms, 1},
+        {"film", SIGKILL, 300ms, 1},
+        {"data", SIGTERM, 900ms, 1},
+        {"data", SIGKILL, 900ms, 1},
+        // A video has no moment at which a kill could leave part of it: until finished it has no name at all.
+        {"video", SIGTERM, 300ms, 4},
+        {"video", SIGKILL, 300ms, 4},
     };
     std::random_device seed;
     std::mt19937 random(seed());
@@ -198,7 +217,8 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
     std::map<std::string, std::size_t> filesOfTask;
     for (const auto& c : cases) {
         std::size_t filesSeen = 0;
-        for (int run = 0; run < repetitions; ++run) {
+        const int runs = std::max(1, repetitions / c.shareOfRuns);
+        for (int run = 0; run < runs; ++run) {
             const auto delay =
                 std::chrono::milliseconds(std::uniform_int_distribution<long>(0, c.latest.count())(random));
             SCOPED_TRACE(std::string(c.task) + ", " + strsignal(c.signal) + " after " +
@@ -220,10 +240,15 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
             std::size_t files = 0;
             const std::string fault = CheckFiles(directory, files);
             EXPECT_EQ(fault, "");
+            // A video being recorded is finished when the program is told to end, and nothing can finish it
+            // when the program is killed.
+            if (std::string(c.task) == "video") {
+                EXPECT_EQ(files, c.signal == SIGKILL ? 0u : 1u);
+            }
             filesSeen += files;
             fs::remove_all(directory);
         }
-        std::printf("[ %-8s ] %d runs ended by %s: %zu complete files, nothing else\n", c.task, repetitions,
+        std::printf("[ %-8s ] %d runs ended by %s: %zu complete files, nothing else\n", c.task, runs,
                     strsignal(c.signal), filesSeen);
         filesOfTask[c.task] += filesSeen;
     }
@@ -242,6 +267,7 @@ TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits
         {"question", SIGTERM, true}, {"question", SIGINT, true}, {"question", SIGHUP, false},
         {"wait", SIGTERM, true},     {"wait", SIGINT, true},     {"wait", SIGHUP, false},
         {"film", SIGINT, true},      {"film", SIGHUP, false},
+        {"video", SIGTERM, true},    {"video", SIGINT, true},    {"video", SIGHUP, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.task) + ", " + strsignal(c.signal));
@@ -264,6 +290,9 @@ TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits
         EXPECT_LT(took, 10s);
         std::size_t files = 0;
         EXPECT_EQ(CheckFiles(scratch, files), "");
+        if (std::string(c.task) == "video") {
+            EXPECT_EQ(files, 1u) << "the video was not finished";
+        }
         for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
     }
 }

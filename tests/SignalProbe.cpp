@@ -2,6 +2,7 @@
 // signal handling, on the offscreen screen, its questions answered with the proposed answers (2000 time
 // steps a period), and then busy with what the test names:
 //   film      film mode, a picture every step
+//   video     key "v": the screen recorded as a video, a frame every step
 //   data      key "d" again and again, each file of 200,000 rows
 //   question  the first question left open
 //   wait      a step that waits 30 s after it is drawn
@@ -16,6 +17,7 @@
 #include "GraphKernel.h"
 #include "SetUp.h"
 #include "Simulation.h"
+#include "VideoRecording.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -39,8 +41,9 @@ void Say(const char* line)
 int main(int argc, char** argv)
 {
     const std::string task = argc > 1 ? argv[1] : "";
-    if (task != "film" && task != "data" && task != "question" && task != "wait" && task != "stuck") {
-        std::fprintf(stderr, "usage: %s film|data|question|wait|stuck\n", argv[0]);
+    if (task != "film" && task != "video" && task != "data" && task != "question" && task != "wait" &&
+        task != "stuck") {
+        std::fprintf(stderr, "usage: %s film|video|data|question|wait|stuck\n", argv[0]);
         return 2;
     }
     QApplication application(argc, argv);
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
     GraphKernel::StepProc = Simulation::SimulationStep;
 
     bool busy = false;
+    bool videoAsked = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         Eingabe::TEingabeDialog* question = Eingabe::EingabeDialog;
@@ -75,6 +79,13 @@ int main(int argc, char** argv)
                 return;
             }
             question->accept();
+            return;
+        }
+        if (task == "video" && !Simulation::VideoRecording()) {
+            // Busy once the recording runs, so that a signal always meets a video being recorded.
+            if (!videoAsked) FensterGraf::KeyBuffer += 'v';
+            videoAsked = true;
+            Simulation::StepDelay = 10;
             return;
         }
         if (!busy) {

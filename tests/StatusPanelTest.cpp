@@ -49,6 +49,10 @@ std::string ThirdExtraLine()
 {
     return "Extra: third";
 }
+std::string FourthExtraLine()
+{
+    return "Extra: fourth";
+}
 
 class StatusPanelRun : public SimulationRun {
 public:
@@ -61,7 +65,8 @@ public:
 
     void TearDown() override
     {
-        for (auto line : {ExtraLine, SecondExtraLine, ThirdExtraLine}) Simulation::RemoveStatusLine(line);
+        for (auto line : {ExtraLine, SecondExtraLine, ThirdExtraLine, FourthExtraLine})
+            Simulation::RemoveStatusLine(line);
         Simulation::StatusPanelClock = [] { return Clock::now(); };
         Simulation::StatusPanelOn = true;
         SimulationRun::TearDown();
@@ -388,18 +393,23 @@ TEST_F(StatusPanelRun, OtherModulesAddLinesBelowThePanelsOwn)
     Tick();
     EXPECT_NE(LineBox(StatusPanelOwnLines), first);
 
+    // Room for three added lines (timing mode's two and a video's), not for a fourth.
+    ASSERT_EQ(StatusPanelCapacity, StatusPanelOwnLines + 3);
     ASSERT_TRUE(AddStatusLine(SecondExtraLine));
-    EXPECT_FALSE(AddStatusLine(ThirdExtraLine)) << "the panel holds " << StatusPanelCapacity << " lines";
+    ASSERT_TRUE(AddStatusLine(ThirdExtraLine));
+    EXPECT_FALSE(AddStatusLine(FourthExtraLine)) << "the panel holds " << StatusPanelCapacity << " lines";
     EXPECT_EQ(StatusPanelBottom(), StatusPanelTop() + StatusPanelCapacity * cell);
     Tick();
     EXPECT_EQ(Line(StatusPanelOwnLines + 1), "Extra: second");
+    EXPECT_EQ(Line(StatusPanelOwnLines + 2), "Extra: third");
 
-    // Taken away, the line below moves up and the last row is empty again.
+    // Taken away, the lines below move up and the last row is empty again.
     RemoveStatusLine(ExtraLine);
     Tick();
     EXPECT_EQ(Line(StatusPanelOwnLines), "Extra: second");
-    EXPECT_EQ(StatusPanelBottom(), ownBottom + cell);
-    EXPECT_EQ(LitIn(0, ownBottom + cell, 1600, ownBottom + 2 * cell), 0);
+    EXPECT_EQ(Line(StatusPanelOwnLines + 1), "Extra: third");
+    EXPECT_EQ(StatusPanelBottom(), ownBottom + 2 * cell);
+    EXPECT_EQ(LitIn(0, ownBottom + 2 * cell, 1600, ownBottom + 3 * cell), 0);
     ExtraText = "Extra: first";
 }
 

@@ -22,8 +22,10 @@ field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
 [ "$(field Description | awk '{ if (length($0) > 80) print }' | wc -l)" -eq 0 ] || fail "description lines over 80 columns"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-core fonts-liberation; do
-  grep -qE "(^|, )${needed//+/\\+}( \(>= [^)]+\))?(,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 libavcodec59 libavformat59 libavutil57 \
+  fonts-dejavu-core fonts-liberation; do
+  # FFmpeg's libraries may come as alternatives ("libavcodec59 (>= ...) | libavcodec-extra59 (>= ...)").
+  grep -qE "(^|, )${needed//+/\\+}( \(>= [^)]+\))?( \||,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # The Qt libraries come with the lowest versions that dpkg-shlibdeps worked out from the binary.
 grep -qE 'libqt6widgets6 \(>= 6\.[0-9.]+\)' <<<"$depends" || fail "libqt6widgets6 without a version from shlibdeps"

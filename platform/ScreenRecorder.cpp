@@ -1,0 +1,210 @@
+// A video of a drawing surface, encoded on a thread of its own (see ScreenRecorder.h).
+#include "ScreenRecorder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace Platform {
+
+namespace {
+
+// The largest buffer kept for the next frames: a frame that changed as a whole (the first one, a new
+// set-up) need not hold its megabytes for the rest of the recording.
+constexpr std::size_t LargestSparePixels = std::size_t{1} << 18;
+
+std::int64_t Area(const PixelRect& r)
+{
+    return (r.Right - r.Left) * (r.Bottom - r.Top);
+}
+
+// Rectangles that overlap become their bounding box wherever that box holds no more pixels than the two
+// together: a disk erased and painted again a few pixels on is copied once, not twice.
+void MergeOverlapping(std::vector<PixelRect>& rects)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelRect& a = rects[i];
+                const PixelRect& b = rects[j];
+                if (a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top) continue;
+                const PixelRect box{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                                    std::max(a.Bottom, b.Bottom)};
+                if (Area(box) > Area(a) + Area(b)) continue;
+                rects[i] = box;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ScreenRecorder::ScreenRecorder(Canvas& surface, int fd, const std::string& fileName, int framesPerSecond,
+                               std::size_t queueFrames)
+    : surface_(surface),
+      encoder_(fd, fileName, VideoFormat{EvenVideoSize(surface.Width()), EvenVideoSize(surface.Height()), framesPerSecond}),
+      queueFrames_(std::max<std::size_t>(queueFrames, 1)),
+      picture_(static_cast<std::size_t>(encoder_.Format().Width) * static_cast<std::size_t>(encoder_.Format().Height))
+{
+    surface_.StartChangeLog();
+    thread_ = std::thread([this] { Run(); });
+}
+
+ScreenRecorder::~ScreenRecorder()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopAsked_ = true;
+    }
+    work_.notify_all();
+    thread_.join();
+    surface_.StopChangeLog();
+}
+
+std::chrono::steady_clock::duration ScreenRecorder::AddFrame()
+{
+    Changes changes;
+    {
+        std::lock_guard lock(mutex_);
+        if (!error_.empty()) throw FileError(error_);
+        if (finishAsked_) throw FileError("Cannot add a frame to a finished video");
+        if (!spare_.empty()) {
+            changes = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    const int width = Format().Width;
+    const int height = Format().Height;
+    // The first frame takes the whole picture; every later one what changed since.
+    std::vector<PixelRect> rects = surface_.TakeChangeLog();
+    if (frames_ == 0) rects.assign(1, PixelRect{0, 0, width, height});
+    changes.Rects.clear();
+    for (PixelRect r : rects) {
+        r = {std::max<std::int64_t>(r.Left, 0), std::max<std::int64_t>(r.Top, 0), std::min<std::int64_t>(r.Right, width),
+             std::min<std::int64_t>(r.Bottom, height)};
+        if (!r.IsEmpty()) changes.Rects.push_back(r);
+    }
+    MergeOverlapping(changes.Rects);
+    std::size_t total = 0;
+    for (const PixelRect& r : changes.Rects) total += static_cast<std::size_t>(Area(r));
+    // A buffer that served before is large enough as a rule: no allocation, no clearing.
+    if (changes.Pixels.size() < total) changes.Pixels.resize(total);
+    const QImage& image = surface_.Image();
+    std::uint32_t* to = changes.Pixels.data();
+    for (const PixelRect& r : changes.Rects) {
+        const auto columns = static_cast<std::size_t>(r.Right - r.Left);
+        for (std::int64_t y = r.Top; y < r.Bottom; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(static_cast<int>(y)));
+            std::memcpy(to, row + r.Left, columns * sizeof(std::uint32_t));
+            to += columns;
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    bool waited = false;
+    while (queue_.size() >= queueFrames_ && !done_) {
+        waited = true;
+        room_.wait(lock);
+    }
+    if (!error_.empty()) throw FileError(error_);
+    queue_.push_back(std::move(changes));
+    ++frames_;
+    lock.unlock();
+    work_.notify_one();
+    return waited ? std::chrono::steady_clock::now() - start : std::chrono::steady_clock::duration::zero();
+}
+
+void ScreenRecorder::Finish(VideoMetadata metadata)
+{
+    {
+        std::lock_guard lock(mutex_);
+        finishAsked_ = true;
+        metadata_ = std::move(metadata);
+    }
+    work_.notify_all();
+}
+
+bool ScreenRecorder::Done() const
+{
+    std::lock_guard lock(mutex_);
+    return done_;
+}
+
+void ScreenRecorder::WaitUntilDone()
+{
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return done_; });
+}
+
+std::string ScreenRecorder::Error() const
+{
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+void ScreenRecorder::Apply(const Changes& changes)
+{
+    const std::size_t width = static_cast<std::size_t>(Format().Width);
+    const std::uint32_t* from = changes.Pixels.data();
+    for (const PixelRect& r : changes.Rects) {
+        const auto columns = static_cast<std::size_t>(r.Right - r.Left);
+        for (std::int64_t y = r.Top; y < r.Bottom; ++y) {
+            std::memcpy(picture_.data() + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(r.Left), from,
+                        columns * sizeof(std::uint32_t));
+            from += columns;
+        }
+    }
+}
+
+void ScreenRecorder::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stopAsked_ || finishAsked_ || !queue_.empty(); });
+        if (stopAsked_) break;
+        std::string failure;
+        if (!queue_.empty()) {
+            Changes changes = std::move(queue_.front());
+            queue_.pop_front();
+            room_.notify_all();
+            lock.unlock();
+            try {
+                Apply(changes);
+                areas_.clear();
+                for (const PixelRect& r : changes.Rects)
+                    areas_.push_back({static_cast<int>(r.Left), static_cast<int>(r.Top), static_cast<int>(r.Right),
+                                      static_cast<int>(r.Bottom)});
+                encoder_.AddFrame(picture_.data(), Format().Width, areas_);
+            } catch (const std::exception& error) {
+                failure = *error.what() != '\0' ? error.what() : "the video could not be encoded";
+            }
+            lock.lock();
+            // Every buffer of a full queue comes back for the next frames.
+            if (spare_.size() <= queueFrames_ && changes.Pixels.size() <= LargestSparePixels)
+                spare_.push_back(std::move(changes));
+            if (failure.empty()) continue;
+        } else {
+            // Asked to finish, and every frame is encoded.
+            const VideoMetadata metadata = metadata_;
+            lock.unlock();
+            try {
+                encoder_.Finish(metadata);
+            } catch (const std::exception& error) {
+                failure = *error.what() != '\0' ? error.what() : "the video could not be finished";
+            }
+            lock.lock();
+        }
+        error_ = failure;
+        queue_.clear();
+        break;
+    }
+    done_ = true;
+    room_.notify_all();
+}
+
+}  // namespace Platform

@@ -1,0 +1,194 @@
+// Key "v": the screen as an MP4 video, one frame per step (see VideoRecording.h).
+#include "VideoRecording.h"
+
+#include "Application.h"
+#include "CurveExport.h"
+#include "FileNames.h"
+#include "FileWriting.h"
+#include "GraphKernel.h"
+#include "NumberText.h"
+#include "ProgramIdentity.h"
+#include "ScreenRecorder.h"
+#include "Simulation.h"
+#include "StatusPanel.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+namespace Simulation {
+
+namespace {
+
+// After the step last held back by the encoder, the panel says so for this long.
+constexpr std::chrono::seconds HeldBackShownFor{1};
+
+struct Recording {
+    // Declared before the recorder, so that the recorder's thread has stopped before the file goes.
+    std::unique_ptr<Platform::NumberedFileDraft> Draft;
+    std::unique_ptr<Platform::ScreenRecorder> Recorder;
+    std::int64_t FirstStep = 0;  // StepCount of the first and the last frame
+    std::int64_t LastStep = 0;
+    double StartParameter = 0;   // p when the recording began
+    bool Finishing = false;
+    std::chrono::steady_clock::time_point HeldBackAt{};
+};
+std::unique_ptr<Recording> Current;
+// The shut-down step that finishes a video is registered (once, until it has run).
+bool FinishedAtProgramEnd = false;
+
+// The program, the five answers and the steps the video shows, for the file's metadata.
+Platform::VideoMetadata Metadata(const Recording& recording)
+{
+    std::string comment;
+    AppendAnswers(comment, "", "; ");
+    if (recording.StartParameter != EclipseParameter)
+        AppendParameter(comment, "eclipse parameter p at the start", recording.StartParameter, "", "; ");
+    comment += "steps " + NumberText::Integer(recording.FirstStep) + " to " +
+               NumberText::Integer(recording.LastStep) + " since the set-up, one frame each";
+    return {{"title", std::string(ProgramTitle()) + ": an eclipsing binary star with a planet"},
+            {"comment", comment}};
+}
+
+// Stops the recording, drops its file and tells the panel; the caller reports the failure.
+[[noreturn]] void StopAfterFailure(const std::string& message)
+{
+    Current.reset();
+    RemoveStatusLine(VideoStatusLine);
+    NoteSaveFailed(message);
+    throw Platform::FileError(message);
+}
+
+// The recorder's thread is done: the video gets its name, unless it failed or holds no frame.
+void NameFinishedVideo()
+{
+    const std::unique_ptr<Recording> recording = std::move(Current);
+    RemoveStatusLine(VideoStatusLine);
+    const std::string error = recording->Recorder->Error();
+    const std::int64_t frames = recording->Recorder->Frames();
+    recording->Recorder.reset();
+    if (!error.empty()) {
+        NoteSaveFailed(error);
+        throw Platform::FileError(error);
+    }
+    if (frames == 0) return;
+    try {
+        NoteFileSaved(recording->Draft->Publish(VideoCount), false);
+    } catch (const Platform::FileError& failure) {
+        NoteSaveFailed(failure.what());
+        throw;
+    }
+}
+
+void StartVideo()
+{
+    Platform::Canvas* surface = GraphKernel::DrawingCanvas;
+    if (surface == nullptr) return;
+    auto recording = std::make_unique<Recording>();
+    // The counter moves only when a video is named: a video that could not start takes no number.
+    std::int32_t number = VideoCount;
+    try {
+        recording->Draft = std::make_unique<Platform::NumberedFileDraft>(
+            number, [](std::int32_t n) { return VideoFileName(PicturePrefix, n); });
+        recording->Recorder = std::make_unique<Platform::ScreenRecorder>(
+            *surface, recording->Draft->Descriptor(), recording->Draft->ProvisionalName(), VideoFramesPerSecond);
+    } catch (const Platform::FileError& failure) {
+        NoteSaveFailed(failure.what());
+        throw;
+    }
+    recording->StartParameter = EclipseParameter;
+    Current = std::move(recording);
+    // However the program ends, the video is finished first.
+    if (!FinishedAtProgramEnd) {
+        FinishedAtProgramEnd = true;
+        Platform::AtProgramEnd([] {
+            FinishedAtProgramEnd = false;
+            FinishVideoNow();
+        });
+    }
+    AddStatusLine(VideoStatusLine);
+    StatusChanged();
+}
+
+}  // namespace
+
+bool VideoRecording()
+{
+    return Current != nullptr && !Current->Finishing;
+}
+
+void ToggleVideo()
+{
+    if (VideoRecording()) {
+        FinishVideo();
+        return;
+    }
+    // The last video is still being finished: it takes its number before the next one starts.
+    if (Current != nullptr) {
+        Current->Recorder->WaitUntilDone();
+        NameFinishedVideo();
+    }
+    StartVideo();
+}
+
+void RecordVideoFrame()
+{
+    if (!VideoRecording()) return;
+    try {
+        const auto waited = Current->Recorder->AddFrame();
+        if (Current->Recorder->Frames() == 1) Current->FirstStep = StepCount;
+        Current->LastStep = StepCount;
+        if (waited > std::chrono::steady_clock::duration::zero())
+            Current->HeldBackAt = std::chrono::steady_clock::now();
+    } catch (const Platform::FileError& failure) {
+        StopAfterFailure(failure.what());
+    }
+}
+
+void FinishVideo()
+{
+    if (!VideoRecording()) return;
+    Current->Finishing = true;
+    Current->Recorder->Finish(Metadata(*Current));
+    StatusChanged();
+}
+
+void FinishedVideoTick()
+{
+    if (Current == nullptr || !Current->Recorder->Done()) return;
+    // Done while still recording: the encoding failed on the recorder's thread.
+    if (!Current->Finishing) {
+        const std::string error = Current->Recorder->Error();
+        StopAfterFailure(error.empty() ? "the video could not be encoded" : error);
+    }
+    NameFinishedVideo();
+}
+
+void FinishVideoNow()
+{
+    if (Current == nullptr) return;
+    try {
+        FinishVideo();
+        Current->Recorder->WaitUntilDone();
+        NameFinishedVideo();
+    } catch (const std::exception& failure) {
+        Platform::ReportErrorLine(failure.what());
+    }
+}
+
+std::string VideoStatusLine()
+{
+    if (Current == nullptr) return "Video:      off";
+    const Platform::ScreenRecorder& recorder = *Current->Recorder;
+    const std::int64_t frames = recorder.Frames();
+    std::string line = std::string("Video:      ") + (Current->Finishing ? "finishing " : "recording ") +
+                       Current->Draft->ProvisionalName() + ", " + NumberText::Integer(frames) +
+                       (frames == 1 ? " frame, " : " frames, ") +
+                       NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1) + " MB";
+    if (!Current->Finishing && Current->HeldBackAt.time_since_epoch().count() != 0 &&
+        std::chrono::steady_clock::now() - Current->HeldBackAt < HeldBackShownFor)
+        line += " - the steps wait for the encoder";
+    return line;
+}
+
+}  // namespace Simulation

@@ -1,0 +1,206 @@
+// Key "v" in the whole program on the offscreen 1600 x 1024 screen: one frame for every step made while
+// recording and none while paused, the whole screen in each, the file named only when it is finished and
+// plays, the program and the answers in its metadata; Esc and the program's end finish it too; a
+// read-only directory and a full disk give one error, stop the recording and leave no file.
+#include "SimulationRun.h"
+
+#include "FailingWrites.h"
+#include "StatusPanel.h"
+#include "VideoProbe.h"
+#include "VideoRecording.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+
+namespace {
+
+using namespace SimulationTesting;
+
+class VideoRun : public SimulationRun {
+public:
+    void TearDown() override
+    {
+        // A recording left running by a failed check must not outlive the screen it records.
+        Platform::RunShutdownSteps();
+        SimulationRun::TearDown();
+    }
+
+    // Ticks until the file is there (the video is finished on the recorder's thread), at most 30 s.
+    bool TickUntilExists(const fs::path& file)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(file) && std::chrono::steady_clock::now() < end) {
+            Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return fs::exists(file);
+    }
+
+    std::string VideoLine()
+    {
+        for (const std::string& line : Simulation::StatusLines())
+            if (line.rfind("Video:", 0) == 0) return line;
+        return {};
+    }
+
+    // The names in the scratch directory, hidden ones included.
+    std::vector<std::string> FilesIn(const fs::path& directory)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
+{
+    AcceptDefaults();
+    for (int i = 0; i < 5; ++i) Tick();
+    const std::int64_t before = Simulation::StepCount;
+    Press('v');
+    EXPECT_TRUE(Simulation::VideoRecording());
+    for (int i = 0; i < 30; ++i) Tick();
+    EXPECT_EQ(VideoLine().rfind("Video:      recording eclipsetimingV01.mp4, 31 frames, ", 0), 0u) << VideoLine();
+    // A pause makes no frames: the "p" still makes its step, the paused ticks none, the key that ends the
+    // pause is dropped and its tick makes a step.
+    Press('p');
+    for (int i = 0; i < 10; ++i) Tick();
+    Press('x');
+    for (int i = 0; i < 20; ++i) Tick();
+    // The screen as the last recorded step left it.
+    const QImage lastScreen = Screen().Image().copy(0, 0, 1600, 1024);
+    const std::int64_t steps = Simulation::StepCount - before;
+    EXPECT_EQ(steps, 31 + 1 + 1 + 20);
+    Press('v');
+    EXPECT_FALSE(Simulation::VideoRecording());
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_EQ(VideoLine(), "") << "the line goes with the recording";
+    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Last saved: eclipsetimingV01.mp4");
+    EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{"eclipsetimingV01.mp4"}) << "no temporary file is left";
+    EXPECT_TRUE(errors.empty());
+
+    const std::string file = (scratch / "eclipsetimingV01.mp4").string();
+    EXPECT_EQ(VideoProbe::DecodeErrors(file), "");
+    auto facts = VideoProbe::Facts(file);
+    EXPECT_EQ(facts["codec_name"], "h264");
+    EXPECT_EQ(facts["pix_fmt"], "yuv420p");
+    EXPECT_EQ(facts["width"], "1600");
+    EXPECT_EQ(facts["height"], "1024");
+    EXPECT_EQ(facts["r_frame_rate"], "30/1");
+    EXPECT_EQ(facts["nb_read_frames"], std::to_string(steps));
+    EXPECT_EQ(facts["TAG:title"].rfind("eclipsetiming ", 0), 0u) << facts["TAG:title"];
+    const std::string& comment = facts["TAG:comment"];
+    for (const std::string& part :
+         {std::string("ratio of the star's radii rS1/rS2 = 0.5; "), std::string("ratio of masses m1/m2 = 1; "),
+          std::string("ratio of fluxes F1/F2 = 10; "), std::string("eclipse parameter p (as used now) = 0; "),
+          std::string("time steps per period = 90; "),
+          "steps " + std::to_string(before + 1) + " to " + std::to_string(before + steps) + " since the set-up"})
+        EXPECT_NE(comment.find(part), std::string::npos) << part << " in: " << comment;
+
+    // The last frame is the whole screen as the last step showed it: scene, curves, legends, panel and key
+    // lines, within the loss of the encoding.
+    const std::vector<std::uint8_t> last = VideoProbe::DecodedFrame(file, static_cast<int>(steps - 1));
+    ASSERT_EQ(last.size(), std::size_t{1600} * 1024 * 3);
+    double difference = 0, redOnScreen = 0, redInFrame = 0;
+    for (int y = 0; y < 1024; ++y) {
+        for (int x = 0; x < 1600; ++x) {
+            const QRgb shown = lastScreen.pixel(x, y);
+            const std::uint8_t* decoded = last.data() + (static_cast<std::size_t>(y) * 1600 + x) * 3;
+            difference += std::abs(qRed(shown) - decoded[0]) + std::abs(qGreen(shown) - decoded[1]) +
+                          std::abs(qBlue(shown) - decoded[2]);
+            // The key lines at the bottom, red on black.
+            if (y >= 1024 - 3 * 18) {
+                redOnScreen += qRed(shown);
+                redInFrame += decoded[0];
+            }
+        }
+    }
+    EXPECT_LT(difference / (1600.0 * 1024 * 3), 2.0) << "mean difference per channel";
+    EXPECT_GT(redOnScreen, 1000 * 200);
+    EXPECT_NEAR(redInFrame, redOnScreen, redOnScreen * 0.1) << "the key lines are in the frame";
+}
+
+TEST_F(VideoRun, EscAndTheProgramsEndFinishTheVideo)
+{
+    AcceptDefaults();
+    Press('v');
+    for (int i = 0; i < 9; ++i) Tick();
+    // Esc: the new input's questions come, the video is finished meanwhile and named by the next ticks.
+    AnswerWith({"", "", "", "", ""}, [](SimulationRun& run) { run.Press(27); });
+    EXPECT_FALSE(Simulation::VideoRecording());
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_EQ(VideoProbe::Facts((scratch / "eclipsetimingV01.mp4").string())["nb_read_frames"], "10");
+
+    // The program's end (Ctrl+C, closing the window, Esc in a question) runs the shut-down steps, which
+    // finish the video at once.
+    Press('v');
+    for (int i = 0; i < 4; ++i) Tick();
+    Platform::RunShutdownSteps();
+    const std::string second = (scratch / "eclipsetimingV02.mp4").string();
+    ASSERT_TRUE(fs::exists(second));
+    EXPECT_EQ(VideoProbe::Facts(second)["nb_read_frames"], "5");
+    EXPECT_EQ(VideoProbe::DecodeErrors(second), "");
+    EXPECT_EQ(FilesIn(scratch), (std::vector<std::string>{"eclipsetimingV01.mp4", "eclipsetimingV02.mp4"}));
+}
+
+// The encoder cannot keep up with steps that do not wait: the steps are held back, every one is a frame,
+// and the panel says why the animation is slow.
+TEST_F(VideoRun, StepsFasterThanTheEncoderWaitForItAndThePanelSaysSo)
+{
+    AcceptDefaults();
+    Simulation::StepDelay = -1;
+    const std::int64_t before = Simulation::StepCount;
+    Press('v');
+    bool said = false;
+    for (int i = 0; i < 40; ++i) {
+        Tick();
+        said = said || VideoLine().find(" - the steps wait for the encoder") != std::string::npos;
+    }
+    EXPECT_TRUE(said) << VideoLine();
+    const std::int64_t steps = Simulation::StepCount - before;
+    Press('v');
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_EQ(VideoProbe::Facts((scratch / "eclipsetimingV01.mp4").string())["nb_read_frames"], std::to_string(steps));
+}
+
+// Presses "v" and makes ticks for a while in a child process whose writes `prepare` makes fail; the exit
+// status says what went wrong (0: exactly one error, naming the video, shown in the panel's file line; the
+// recording stopped and the animation went on).
+int RecordInChild(VideoRun& run, const std::function<bool()>& prepare)
+{
+    return FailingWrites::InChild(prepare, [&run] {
+        Simulation::StepDelay = -1;
+        run.errors.clear();
+        run.Press('v');
+        for (int i = 0; i < 400 && run.errors.empty(); ++i) run.Tick();
+        const double angle = Simulation::StarAngle;
+        for (int i = 0; i < 5; ++i) run.Tick();
+        if (run.errors.size() != 1) return 11;
+        if (run.errors[0].find("eclipsetimingV01.mp4") == std::string::npos) return 12;
+        if (Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1] != "Not saved:  " + run.errors[0]) return 13;
+        if (Simulation::VideoRecording() || !run.VideoLine().empty()) return 14;
+        if (!(Simulation::StarAngle > angle)) return 15;
+        return 0;
+    });
+}
+
+TEST_F(VideoRun, AReadOnlyDirectoryOrAFullDiskGiveOneErrorAndLeaveNoFile)
+{
+    AcceptDefaults();
+    const fs::path locked = FailingWrites::MakeReadOnlyDirectory(scratch, "locked");
+    EXPECT_EQ(RecordInChild(*this, [&] { return FailingWrites::GiveUpPrivileges() && chdir(locked.c_str()) == 0; }), 0);
+    EXPECT_TRUE(FilesIn(locked).empty());
+
+    // A file that cannot grow beyond 16 kB: the recording fails on the encoder's thread with its first frames.
+    const fs::path limited = scratch / "limited";
+    fs::create_directory(limited);
+    EXPECT_EQ(RecordInChild(*this, [&] { return FailingWrites::LimitFileSize(16 * 1024) && chdir(limited.c_str()) == 0; }),
+              0);
+    EXPECT_TRUE(FilesIn(limited).empty()) << "neither the video nor its temporary file is left";
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# Key "v": the screen as an H.264 MP4 video, read back with FFmpeg's own ffprobe and ffmpeg.
+eclipse_test(screen_recorder_test SOURCES ScreenRecorderTest.cpp)
+eclipse_test(video_recording_test SOURCES VideoRecordingTest.cpp QT)
+
+# The real program under Xvfb with real key presses.
+add_test(NAME video_xvfb COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_video.sh $<TARGET_FILE:eclipsetiming> record)
+set_tests_properties(video_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
+add_test(NAME video_folders_xvfb
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_video.sh $<TARGET_FILE:eclipsetiming> folders)
+set_tests_properties(video_folders_xvfb PROPERTIES TIMEOUT 240 LABELS xvfb ENVIRONMENT ECLIPSE_TEST_WM=openbox)

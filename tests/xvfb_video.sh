@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Key "v" on a real X server, driven like a user with xdotool.
+#   record:  at the fastest speed, "v", a few seconds, "v": the video decodes with `ffmpeg -v error` without
+#            a word, is H.264 of the screen's size, and has one frame for each step made while recording
+#            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too, and so
+#            does a third in a new run ended by SIGTERM.
+#   folders: (under a window manager) in a read-only directory "v" gives one message and no file; two
+#            copies recording into one directory keep both videos; closing the window finishes a video.
+program=$1
+mode=$2
+source "$(dirname "$0")/xvfb_run.sh"
+
+# The first video stream's facts, one key=value a line, every frame counted by decoding.
+probe() {
+  ffprobe -v error -count_frames -select_streams v:0 \
+    -show_entries stream=codec_name,pix_fmt,width,height,nb_read_frames:format_tags=comment \
+    -of default=noprint_wrappers=1 "$1"
+}
+fact() { sed -n "s/^$1=//p" <<<"$2"; }
+
+# Waits up to 30 s for the file; the video is named once the encoder has finished it.
+wait_for_file() {
+  for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.1; done
+  fail "no $1 (there: $(ls -A "$(dirname "$1")" | tr '\n' ' '))"
+}
+
+# A finished video: it decodes without one error, is H.264 in 4:2:0 of the screen's size, and holds one frame
+# for each step the metadata names.
+check_video() {
+  local file=$1 errors facts steps first last frames
+  errors=$(ffmpeg -nostdin -v error -i "$file" -f null - 2>&1) || fail "ffmpeg could not decode $file: $errors"
+  [ -z "$errors" ] || fail "decoding $file: $errors"
+  facts=$(probe "$file")
+  [ "$(fact codec_name "$facts")" = h264 ] || fail "$file: $facts"
+  [ "$(fact pix_fmt "$facts")" = yuv420p ] || fail "$file: $facts"
+  [ "$(fact width "$facts")x$(fact height "$facts")" = 1600x1024 ] || fail "$file is not of the screen's size: $facts"
+  steps=$(fact TAG:comment "$facts" | grep -o 'steps [0-9]* to [0-9]*')
+  read -r _ first _ last <<<"$steps"
+  frames=$(fact nb_read_frames "$facts")
+  echo "$file: $frames frames, $steps, $(stat -c %s "$file") bytes"
+  [ -n "$first" ] && [ "$frames" -eq $((last - first + 1)) ] || fail "$file: $frames frames for $steps"
+  [ "$frames" -ge "$2" ] || fail "$file: only $frames frames"
+}
+
+# Presses a key in the window, making sure the window has the focus first.
+press() {
+  focus_window "$1"
+  xdotool key "$2"
+}
+
+if [ "$mode" = record ]; then
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  xdotool mousemove 800 300
+  answer_questions '' '' '' '' ''
+  focus_window "$window"
+  # From the starting wait of 32 ms to 1 ms: five halvings.
+  for _ in 1 2 3 4 5 6; do xdotool key Right; sleep 0.05; done
+  press "$window" v
+  sleep 3
+  press "$window" v
+  wait_for_file "$scratch/eclipsetimingV01.mp4"
+  check_video "$scratch/eclipsetimingV01.mp4" 30
+
+  # Ctrl+C in the middle of a recording: the video is finished before the program ends.
+  press "$window" v
+  sleep 2
+  press "$window" ctrl+c
+  expect_exit_zero Ctrl+C
+  check_video "$scratch/eclipsetimingV02.mp4" 20
+
+  # Ended from outside in the middle of a recording: the video is finished too, under the next free number
+  # of a series that the new run counts from the start again.
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  answer_questions '' '' '' '' ''
+  press "$window" v
+  sleep 1.5
+  kill -TERM "$program_pid"
+  expect_exit_zero SIGTERM
+  check_video "$scratch/eclipsetimingV03.mp4" 10
+  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = \
+    "eclipsetimingV01.mp4 eclipsetimingV02.mp4 eclipsetimingV03.mp4 " ] || fail "files left: $(ls -A "$scratch")"
+  [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
+  echo "video test passed"
+  exit 0
+fi
+
+[ "$mode" = folders ] || fail "unknown mode $mode"
+
+# Directories that a user without privileges can reach: the superuser ignores permissions, so where the
+# test runs as root the program runs as nobody.
+shared=$(mktemp -d)
+trap 'rm -rf "$shared"; cleanup' EXIT
+chmod 0755 "$shared"
+mkdir -m 0755 "$shared/bin" "$shared/two"
+mkdir -m 0555 "$shared/locked"
+mkdir -m 0700 "$shared/runtime"
+cp "$program" "$(dirname "$program")/eclipsetiming.txt" "$shared/bin/"
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$shared/runtime" "$shared/two"
+  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+# The shared directory's copy of the program, as the user it runs as, in the directory given first.
+start_copy() {
+  (cd "$1" && XDG_RUNTIME_DIR="$shared/runtime" exec "${run_as[@]}" "$shared/bin/eclipsetiming") \
+    >"$scratch/.program.out" 2>"$scratch/.program.err" &
+}
+# The window of the program with this process id.
+window_of() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --all --onlyvisible --pid "$1" --name '^eclipsetiming$' 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+
+# A read-only directory: one message, no file, and the program goes on.
+start_copy "$shared/locked"
+program_pid=$!
+window=$(window_of "$program_pid") || fail "the main window did not appear"
+xdotool mousemove 800 300
+answer_questions '' '' '' '' ''
+press "$window" v
+for _ in $(seq 100); do [ "$(windows_named '^eclipsetiming$')" -ge 2 ] && break; sleep 0.1; done
+[ "$(windows_named '^eclipsetiming$')" -eq 2 ] || fail "no message for the read-only directory"
+import -window root "$scratch/.message.png"
+sleep 1.5
+[ "$(windows_named '^eclipsetiming$')" -eq 2 ] || fail "more than one message"
+! grep -q 'Cannot' "$scratch/.program.err" || fail "errors beside the message: $(cat "$scratch/.program.err")"
+message=$(xdotool search --onlyvisible --name '^eclipsetiming$' | grep -v "^$window\$" | head -n1)
+press "$message" Return
+for _ in $(seq 50); do [ "$(windows_named '^eclipsetiming$')" -eq 1 ] && break; sleep 0.1; done
+[ -z "$(ls -A "$shared/locked")" ] || fail "files in the read-only directory: $(ls -A "$shared/locked")"
+press "$window" ctrl+c
+expect_exit_zero "Ctrl+C after the message"
+
+# Two copies recording into one directory at the same time: both videos are kept.
+start_copy "$shared/two"
+first_pid=$!
+program_pid=$first_pid
+first=$(window_of "$first_pid") || fail "the first copy's window did not appear"
+answer_questions '' '' '' '' ''
+start_copy "$shared/two"
+second_pid=$!
+second=$(window_of "$second_pid") || fail "the second copy's window did not appear"
+answer_questions '' '' '' '' ''
+press "$first" v
+press "$second" v
+sleep 2
+press "$first" v
+press "$second" v
+wait_for_file "$shared/two/eclipsetimingV01.mp4"
+wait_for_file "$shared/two/eclipsetimingV02.mp4"
+check_video "$shared/two/eclipsetimingV01.mp4" 10
+check_video "$shared/two/eclipsetimingV02.mp4" 10
+press "$second" ctrl+c
+program_pid=$second_pid
+expect_exit_zero "Ctrl+C in the second copy"
+
+# Closing the window in the middle of a recording finishes the video.
+program_pid=$first_pid
+press "$first" v
+sleep 1.5
+press "$first" alt+F4
+expect_exit_zero "closing the window"
+check_video "$shared/two/eclipsetimingV03.mp4" 5
+[ "$(ls -A "$shared/two" | tr '\n' ' ')" = "eclipsetimingV01.mp4 eclipsetimingV02.mp4 eclipsetimingV03.mp4 " ] ||
+  fail "files in the shared directory: $(ls -A "$shared/two")"
+echo "video folders test passed"

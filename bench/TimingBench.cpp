@@ -91,7 +91,7 @@ void BM_TimerArithmeticPerStep(benchmark::State& state)
     SetUpDefaultScene(false);
     const StarPair pair = Simulation::CurrentStarPair();
     const Orbit orbit{Simulation::MassRatio, Simulation::InclinationAngle, Simulation::ViewMatrix};
-    PrimaryEclipseFinder finder;
+    EclipseFinder finder;
     std::int64_t step = 0;
     std::int64_t timed = 0;
     for (auto _ : state) {

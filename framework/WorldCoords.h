@@ -39,10 +39,13 @@ inline std::string RealNumberText(std::string answer)
 }
 
 // The answer to a refused text, seen and heard: the bell character written at the text cursor like any
-// text, and the desktop's bell.
-void RefuseAnswer();
+// text, and the desktop's bell; and `why` in words ("abc is not a number") handed to the refusal
+// listener, since a classroom computer's bell is often muted.
+void RefuseAnswer(const std::string& why);
 // Tests listen for the desktop's bell here; an empty function restores it.
 void SetBellSound(std::function<void()> sound);
+// Where the words of each refusal go (the program shows them on its window); an empty function drops them.
+void SetRefusalListener(std::function<void(const std::string& why)> listener);
 
 void Startup();
 

@@ -15,10 +15,22 @@ std::function<void()>& BellSound()
     return sound;
 }
 
+std::string NotANumber(const std::string& text, const char* what)
+{
+    return (text.empty() ? std::string("an empty answer") : text) + " is not " + what;
+}
+
+std::function<void(const std::string&)>& RefusalListener()
+{
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 }  // namespace
 
-void RefuseAnswer()
+void RefuseAnswer(const std::string& why)
 {
+    if (RefusalListener()) RefusalListener()(why);
     GraphKernel::WriteText(std::string(1, '\a'));
     if (BellSound()) {
         BellSound()();
@@ -32,6 +44,11 @@ void SetBellSound(std::function<void()> sound)
     BellSound() = std::move(sound);
 }
 
+void SetRefusalListener(std::function<void(const std::string& why)> listener)
+{
+    RefusalListener() = std::move(listener);
+}
+
 void ReadReal(const std::string& prompt, std::string& text, double& value)
 {
     for (;;) {
@@ -40,7 +57,7 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
         std::int32_t errorPos = 0;
         GraphKernel::ParseReal(RealNumberText(text), value, errorPos);
         if (errorPos == 0) return;
-        RefuseAnswer();
+        RefuseAnswer(NotANumber(text, "a number"));
     }
 }
 
@@ -51,7 +68,7 @@ void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& val
         std::int32_t errorPos = 0;
         GraphKernel::ParseInteger(text, value, errorPos);
         if (errorPos == 0) return;
-        RefuseAnswer();
+        RefuseAnswer(NotANumber(text, "a whole number"));
     }
 }
 

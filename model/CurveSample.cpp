@@ -1,5 +1,7 @@
 #include "model/CurveSample.h"
 
+#include "model/EclipseTimer.h"
+#include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
 #include <cmath>
@@ -12,18 +14,26 @@ double MagnitudeDifference(double relative)
     return -2.5 * std::log10(relative) + 0.0;
 }
 
+double MinIPhase(const StarPair& pair)
+{
+    return MinimumTypeOf(pair, true) == MinimumType::Primary ? Star1BehindPhase : Star1InFrontPhase;
+}
+
 CurveSample CurveSampleAtStep(const StarPair& pair, const Orbit& orbit, std::int32_t stepsPerPeriod,
-                              std::int64_t step)
+                              std::int64_t step, double delayAmplitude)
 {
     const std::int32_t n = stepsPerPeriod;
     const double planetAngle = PlanetAngleAtStep(step, n);
-    const BodyPositions bodies = PlaceBodies(orbit, StarAngleAtStep(step, n), planetAngle);
+    const double starAngle = SeenStarAngleAtStep(step, n, delayAmplitude, orbit.Inclination);
+    const BodyPositions bodies = PlaceBodies(orbit, starAngle, planetAngle);
     const PairOnSky sky = SeenOnSky(bodies.Star1, bodies.Star2);
 
     CurveSample sample;
     sample.Step = step;
     sample.Time = TimeAtStep(step, n);
     sample.PeriodPhase = PeriodPhaseAtStep(step, n);
+    sample.PhaseFromMinI = sample.PeriodPhase - MinIPhase(pair);
+    if (sample.PhaseFromMinI < 0) sample.PhaseFromMinI += 1;
     sample.SkyDistance = sky.Distance;
     sample.NearerStar = sky.Star1Behind ? 2 : 1;
     sample.Brightness = PairBrightness(pair, sky.Distance, sky.Star1Behind) / pair.TotalFlux;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Model {
 
@@ -48,47 +49,86 @@ std::optional<double> BisectorMinimumTime(std::span<const LightSample> samples)
     return sum / ChordLevels.size();
 }
 
-PrimaryEclipseFinder::PrimaryEclipseFinder()
+EclipseFinder::EclipseFinder()
 {
     window_.reserve(WindowCapacity);
 }
 
-void PrimaryEclipseFinder::Restart()
+void EclipseFinder::ClearWindow()
 {
     window_.clear();
-    seenStar1InFront_ = false;
     stride_ = 1;
     samplesSeen_ = 0;
 }
 
-std::optional<PrimaryEclipse> PrimaryEclipseFinder::AddSample(double time, double brightness, bool star1Behind,
-                                                                double totalFlux)
+void EclipseFinder::Restart()
 {
-    if (star1Behind) {
-        if (!seenStar1InFront_) return std::nullopt;
-        // The window keeps the samples whose number in the half orbit is a multiple of the stride.
-        if (samplesSeen_++ % stride_ != 0) return std::nullopt;
-        window_.push_back({time, brightness});
-        if (window_.size() == WindowCapacity) {
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < window_.size(); i += 2) window_[kept++] = window_[i];
-            window_.resize(kept);
-            stride_ *= 2;
-        }
-        return std::nullopt;
+    ClearWindow();
+    side_.reset();
+    whole_ = false;
+}
+
+void EclipseFinder::StartAtQuadrature()
+{
+    Restart();
+    whole_ = true;
+}
+
+void EclipseFinder::Keep(double time, double brightness)
+{
+    // The window keeps the samples whose number in the half orbit is a multiple of the stride.
+    if (samplesSeen_++ % stride_ != 0) return;
+    window_.push_back({time, brightness});
+    if (window_.size() == WindowCapacity) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < window_.size(); i += 2) window_[kept++] = window_[i];
+        window_.resize(kept);
+        stride_ *= 2;
     }
-    seenStar1InFront_ = true;
-    if (window_.empty()) return std::nullopt;
-    const PrimaryEclipse verdict = Judge(totalFlux);
-    window_.clear();
-    stride_ = 1;
-    samplesSeen_ = 0;
+}
+
+std::optional<Eclipse> EclipseFinder::Interrupt(double totalFlux)
+{
+    if (!whole_ || window_.empty()) return std::nullopt;
+    const auto faintest = std::min_element(window_.begin(), window_.end(), Fainter);
+    // Out of eclipse the light is the total light exactly.
+    if (!(faintest->Brightness < totalFlux)) return std::nullopt;
+    std::optional<Eclipse> verdict;
+    if (!(window_.back().Brightness < totalFlux)) {
+        verdict = Judge(totalFlux);
+    } else {
+        verdict = Eclipse{*side_, EclipseVerdict::Interrupted, faintest->Time,
+                          (totalFlux - faintest->Brightness) / totalFlux};
+    }
+    ClearWindow();
+    whole_ = false;
     return verdict;
 }
 
-PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
+std::optional<Eclipse> EclipseFinder::AddSample(double time, double brightness, bool star1Behind, double totalFlux)
 {
-    PrimaryEclipse eclipse;
+    if (!side_) {
+        side_ = star1Behind;
+        if (whole_) Keep(time, brightness);
+        return std::nullopt;
+    }
+    if (star1Behind == *side_) {
+        if (whole_) Keep(time, brightness);
+        return std::nullopt;
+    }
+    std::optional<Eclipse> verdict;
+    if (whole_ && !window_.empty()) verdict = Judge(totalFlux);
+    ClearWindow();
+    side_ = star1Behind;
+    whole_ = true;
+    Keep(time, brightness);
+    return verdict;
+}
+
+Eclipse EclipseFinder::Judge(double totalFlux) const
+{
+    Eclipse eclipse;
+    eclipse.Star1Behind = *side_;
     const auto [faintest, lightest] = std::minmax_element(window_.begin(), window_.end(), Fainter);
     const double top = lightest->Brightness;
     const double depth = top - faintest->Brightness;
@@ -104,6 +144,25 @@ PrimaryEclipse PrimaryEclipseFinder::Judge(double totalFlux) const
     eclipse.Verdict = EclipseVerdict::Timed;
     eclipse.MinimumTime = *minimum;
     return eclipse;
+}
+
+MinimumType MinimumTypeOf(const StarPair& pair, bool star1Behind)
+{
+    constexpr double EqualWithinRounding = 1e-12;
+    const bool star1Brighter = pair.Star2Surface <= 1 + EqualWithinRounding;
+    return star1Behind == star1Brighter ? MinimumType::Primary : MinimumType::Secondary;
+}
+
+double EpochOf(MinimumType type, double time, double firstPrimary)
+{
+    const double cycles = time - firstPrimary;
+    if (type == MinimumType::Primary) return std::nearbyint(cycles);
+    return std::floor(cycles) + 0.5;
+}
+
+double ComputedMinimum(double firstPrimary, double epoch)
+{
+    return firstPrimary + epoch;
 }
 
 }  // namespace Model

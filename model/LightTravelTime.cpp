@@ -1,5 +1,7 @@
 #include "model/LightTravelTime.h"
 
+#include "model/TimeBase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -24,6 +26,13 @@ double LightTravelDelay(double amplitude, double planetAngle, double inclination
 double ObservedStarAngle(double time, double delay)
 {
     return 2 * std::numbers::pi * (time - delay);
+}
+
+double SeenStarAngleAtStep(std::int64_t step, std::int32_t stepsPerPeriod, double amplitude, double inclinationAngle)
+{
+    if (amplitude == 0) return StarAngleAtStep(step, stepsPerPeriod);
+    const double delay = LightTravelDelay(amplitude, PlanetAngleAtStep(step, stepsPerPeriod), inclinationAngle);
+    return ObservedStarAngle(TimeAtStep(step, stepsPerPeriod), delay);
 }
 
 }  // namespace Model

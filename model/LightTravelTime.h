@@ -3,12 +3,14 @@
 // light reaches the observer a little late while the pair is farther away and a little early while it is
 // nearer. In timing mode the stars are drawn, and their light computed, where the observer sees them.
 
+#include <cstdint>
+
 namespace Model {
 
 // The timing amplitude A, in periods of the star pair. Nature's are seconds against days; these are large
 // enough for a class to see the stars run early and late and the O-C curve wave. "-" and "+" halve and
 // double A, never beyond the bounds: the smallest still shows as a wave at 360 steps per period, and the
-// largest O-C (twice A when the timing starts where the delay is largest) keeps within the O-C strip.
+// largest keeps the stars' jump when A changes, and the O-C, well below a quarter period.
 constexpr double DefaultTimingAmplitude = 0.05;
 constexpr double SmallestTimingAmplitude = DefaultTimingAmplitude / 8;
 constexpr double LargestTimingAmplitude = DefaultTimingAmplitude * 2;
@@ -20,15 +22,18 @@ double DoubledTimingAmplitude(double amplitude);
 // Given:
 //   amplitude         A, periods
 //   planetAngle       the planet's orbital angle phi, radians
-//   inclinationAngle  the tilt i of the orbits from edge-on, radians
+//   inclinationAngle  the tilt of the orbits from edge-on, radians (InclinationFor)
 //
 // Returned:
-//   Delta = -A sin(phi) cos(i). The pair lies opposite the planet, so its distance along the line of
-//   sight varies as -sin(phi) cos(i); a positive Delta is late. Delta is 0 at the set-up (phi = pi).
+//   Delta = -A sin(phi) cos(tilt) = -A sin(phi) sin(i), i the inclination as astronomers count it (90
+//   degrees edge-on). The pair lies opposite the planet, so its distance along the line of sight varies as
+//   -sin(phi) sin(i); a positive Delta is late. Delta is 0 at the set-up (phi = pi).
 //
 // Notes:
-//   1) d(Delta)/dt = -A cos(phi) cos(i) d(phi)/dt = -A d(phi)/dt PlanetInfluenceAt(phi, i): the period
-//      plot, up to scale and offset, is the slope of the O-C curve.
+//   1) d(Delta)/dt = -A cos(phi) sin(i) d(phi)/dt = -A d(phi)/dt PlanetInfluenceAt(phi, tilt): the period
+//      plot, up to scale and offset, is the slope of the O-C curve. While the pair moves away (the planet
+//      comes nearer, cos(phi) < 0) Delta grows: the eclipses come ever later, the period looks longer,
+//      and the red curve runs above the middle of its strip.
 //   2) The observed star angle 2 pi (t - Delta(t)) always grows as long as A d(phi)/dt < 1, which the
 //      bounds above keep by far (d(phi)/dt = 0.02 pi per period).
 double LightTravelDelay(double amplitude, double planetAngle, double inclinationAngle);
@@ -36,5 +41,19 @@ double LightTravelDelay(double amplitude, double planetAngle, double inclination
 // The star pair's angle as the observer sees it at time t (periods since the set-up) with the delay
 // Delta(t): 2 pi (t - Delta(t)), starting from the set-up's start angle 0.
 double ObservedStarAngle(double time, double delay);
+
+// SeenStarAngleAtStep: the star pair's angle at which a step of the animation shows the stars.
+//
+// Given:
+//   step              steps since the set-up
+//   stepsPerPeriod    >= 1
+//   amplitude         A of the light-travel time, periods; 0 when the timing mode is off
+//   inclinationAngle  the tilt of the orbits from edge-on, radians
+//
+// Returned:
+//   without the light-travel time (A = 0) StarAngleAtStep exactly; otherwise ObservedStarAngle at the
+//   step's time with the delay LightTravelDelay at the step's planet angle. The frame on the screen and
+//   the data file both place the stars at this angle.
+double SeenStarAngleAtStep(std::int64_t step, std::int32_t stepsPerPeriod, double amplitude, double inclinationAngle);
 
 }  // namespace Model

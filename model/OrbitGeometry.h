@@ -49,6 +49,12 @@ struct BodyPositions {
 //      (R cos L, R sin L cos i, R sin L sin i).
 BodyPositions PlaceBodies(const Orbit& orbit, double starAngle, double planetAngle);
 
+// The phases of the star pair's angle (in turns from the set-up's 0) at which the two stars stand one
+// behind the other: star 2 stands at the star angle, star 1 opposite it, and at 3/4 turn star 2 is nearest
+// to the observer, so that star 1 is behind it; at 1/4 turn star 1 is in front.
+constexpr double Star1BehindPhase = 0.75;
+constexpr double Star1InFrontPhase = 0.25;
+
 // What the photometry needs of the pair's positions: the distance of the centres projected on the sky
 // (X and Z), and which star is the farther one (larger Y; equal depth counts as star 1 in front).
 struct PairOnSky {

@@ -173,9 +173,9 @@ void AdvanceTime()
     ++StepCount;
     Phase = Model::PhaseAtStep(StepCount, StepsPerPeriod);
     TotalTime = Model::TimeAtStep(StepCount, StepsPerPeriod);
-    StarAngle = Model::StarAngleAtStep(StepCount, StepsPerPeriod);
+    // In timing mode the stars stand where the observer sees them, late or early by the light-travel time.
+    StarAngle = Model::SeenStarAngleAtStep(StepCount, StepsPerPeriod, DelayAmplitudeNow(), InclinationAngle);
     PlanetAngle = Model::PlanetAngleAtStep(StepCount, StepsPerPeriod);
-    if (TimingMode) StarAngle = Model::ObservedStarAngle(TotalTime, CurrentLightTravelDelay());
     // The panel before the frame: a disk that crosses it is painted over its text rather than cut out.
     RefreshStatusPanel(StatusPanelClock());
     DrawFrame(ViewMatrix, StarAngle, PlanetAngle);

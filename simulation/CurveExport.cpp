@@ -7,9 +7,12 @@
 #include "ProgramIdentity.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "TimingMode.h"
 #include "model/CurveSample.h"
+#include "model/OrbitGeometry.h"
 #include "model/TimeBase.h"
 
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,6 +27,16 @@ void AppendParameter(std::string& text, const char* name, double value, std::str
     text += " = ";
     text += NumberText::Exact(value);
     text += lineEnd;
+}
+
+void AppendInclination(std::string& text)
+{
+    const double tilt = InclinationAngle * 180 / std::numbers::pi;
+    text += "# inclination (90 degrees edge-on) = ";
+    text += NumberText::Exact(90 - tilt);
+    text += " degrees: the orbits tilted ";
+    text += NumberText::Exact(tilt);
+    text += " degrees from edge-on; p = 2 cot(inclination)\n";
 }
 
 void AppendAnswers(std::string& text, std::string_view linePrefix, std::string_view lineEnd)
@@ -71,7 +84,7 @@ std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName&
 }
 
 const char* const CurveHeader =
-    "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence";
+    "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence,phase_from_min_I";
 
 namespace {
 
@@ -87,8 +100,8 @@ public:
     void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
 
 private:
-    // 8 fields of at most NumberText::MaxLength characters each, separators and the line end.
-    char text_[8 * (NumberText::MaxLength + 1)];
+    // 9 fields of at most NumberText::MaxLength characters each, separators and the line end.
+    char text_[9 * (NumberText::MaxLength + 1)];
     char* at_ = text_;
 };
 
@@ -110,6 +123,8 @@ void AppendRow(std::string& buffer, const Model::CurveSample& sample)
     row.Real(sample.MagnitudeDifference);
     row.Char(',');
     row.Real(sample.PlotInfluence);
+    row.Char(',');
+    row.Real(sample.PhaseFromMinI);
     row.Char('\n');
     row.AppendTo(buffer);
 }
@@ -118,6 +133,7 @@ std::string Comments(const CurveRowPlan& plan)
 {
     std::string text;
     AppendHeading(text, "the light curve and the planet's influence on the period");
+    AppendInclination(text);
     text += "# rows: ";
     text += NumberText::Integer(Model::PlanetLapPeriods);
     text += " periods from the set-up's starting position\n";
@@ -130,13 +146,33 @@ std::string Comments(const CurveRowPlan& plan)
         text += NumberText::Integer(plan.Steps);
         text += " steps)\n";
     }
+    if (TimingMode) {
+        text += "# timing mode: the light-travel time is included as on the screen: the stars stand where the"
+                " observer sees them: late by Delta = -A sin(planet angle) sin(inclination) periods\n";
+        AppendParameter(text, "timing amplitude A in periods", TimingAmplitude);
+        text += "# the minima wander about their phases below by up to A\n";
+    } else {
+        text += "# timing mode off: without the light-travel time; every minimum falls at its phase below\n";
+    }
+    const bool star1BehindIsMinI = Model::MinIPhase(CurrentStarPair()) == Model::Star1BehindPhase;
     text += "# step: steps since the set-up; time: periods since the set-up; phase: within the period (0 to 1)\n"
             "# star_distance: of the star centres on the sky in units of their separation;"
             " nearer_star: 1 or 2\n"
             "# brightness: of the star pair relative to its total light;"
             " magnitude_difference: -2.5 log10(brightness)\n"
-            "# planet_influence: the red curve's height relative to the total light"
-            " (0.5 - 0.5 cos(planet angle) cos(tilt of the orbit from edge-on))\n";
+            "# planet_influence: the height of the red curve in its plot as a share of the plot's height"
+            " (0 bottom; 0.5 middle; 1 top): 0.5 - 0.5 cos(planet angle) sin(inclination)\n"
+            "# planet angle: 0 with the planet farthest right of the pair on the sky; pi at the set-up"
+            " (farthest left); 1.5 pi nearest to us; it grows by 2 pi in 100 periods\n"
+            "# the period looks longer while the pair moves away (the planet comes nearer):"
+            " the red curve then runs above its middle and the eclipses come ever later\n";
+    text += star1BehindIsMinI
+                ? "# phase_from_min_I: the phase counted from Min I (0 to 1): Min I (the deeper eclipse: star 1"
+                  " behind star 2) falls at phase 0.75 and phase_from_min_I 0; Min II (star 1 in front) at phase"
+                  " 0.25 and phase_from_min_I 0.5\n"
+                : "# phase_from_min_I: the phase counted from Min I (0 to 1): Min I (the deeper eclipse: star 1"
+                  " in front of star 2) falls at phase 0.25 and phase_from_min_I 0; Min II (star 1 behind) at"
+                  " phase 0.75 and phase_from_min_I 0.5\n";
     text += CurveHeader;
     text += '\n';
     return text;
@@ -167,7 +203,7 @@ void ProduceCurveData(std::int64_t maxRows, const Platform::ContentWriter& write
     const Model::Orbit orbit{MassRatio, InclinationAngle, ViewMatrix};
     buffer += Comments(plan);
     for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
-        AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step));
+        AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step, DelayAmplitudeNow()));
         if (buffer.size() >= FlushBytes) {
             write(buffer);
             buffer.clear();

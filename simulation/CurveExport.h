@@ -25,6 +25,8 @@ void AppendParameter(std::string& text, const char* name, double value, std::str
 // The comment lines of the five answers as they are now: the three ratios, the eclipse parameter and the
 // time steps per period; with another line prefix and end, the same answers in another form.
 void AppendAnswers(std::string& text, std::string_view linePrefix = "# ", std::string_view lineEnd = "\n");
+// The comment line of the inclination as it is now (90 degrees edge-on) and the tilt from edge-on.
+void AppendInclination(std::string& text);
 // The first comment line, "# eclipsetiming 1.0: " and what the file holds, and the comment lines of the
 // five answers.
 void AppendHeading(std::string& text, const char* holds);
@@ -54,9 +56,10 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows = M
 // The header row (without its line end).
 extern const char* const CurveHeader;
 
-// Writes the whole file's content for the set-up and the eclipse parameter as they are now (the module
-// state of Simulation.h; StepsPerPeriod >= 1). Touches no file and nothing on the screen; the numbers
-// come from Model::CurveSampleAtStep. The stream's failure state tells whether everything was written.
+// Writes the whole file's content for the set-up, the eclipse parameter and the timing mode as they are now
+// (the module state of Simulation.h; StepsPerPeriod >= 1): in timing mode the stars stand where the
+// observer sees them, as on the screen. Touches no file and nothing on the screen; the numbers come from
+// Model::CurveSampleAtStep. The stream's failure state tells whether everything was written.
 void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
 
 // Number of the last data file written; counted apart from the pictures, 0 at program start.

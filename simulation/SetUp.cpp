@@ -41,26 +41,50 @@ std::int32_t DialogHeightToKeepFree()
     return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
 }
 
-template <typename Value, typename Read, typename Acceptable>
-void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Acceptable acceptable)
+// The words of the last refusal, in red on the screen's top row: above the help page, and outside the
+// question, which sits in the middle of the screen.
+void ShowRefusal(const std::string& why)
+{
+    const std::int32_t savedBackground = TextBackground;
+    SetFill(255, White, White);
+    FillBar(0, 0, MaxX() + 1, CellHeight);
+    SetTextBackground(White);
+    TextOutXY(CellWidth, CellHeight, why, Red);
+    SetTextBackground(savedBackground);
+}
+
+void ClearRefusal()
+{
+    SetFill(255, White, White);
+    FillBar(0, 0, MaxX() + 1, CellHeight);
+}
+
+template <typename Value, typename Read, typename Refusal>
+void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Refusal refusal)
 {
     for (;;) {
         read(prompt, text, value);
-        if (acceptable(value)) return;
-        // Met like text that does not parse: the bell, and the question again.
-        RefuseAnswer();
+        const std::string why = refusal(value);
+        if (why.empty()) {
+            ClearRefusal();
+            return;
+        }
+        // Met like text that does not parse: the bell, the reason in words, and the question again.
+        RefuseAnswer(text + " refused: " + why);
     }
 }
 
 void AskParameters()
 {
     Answers answers;
-    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, answers.RadiusRatio, Model::AcceptableRadiusRatio);
-    Ask(ReadReal, MassRatioPrompt, MassRatioText, answers.MassRatio, Model::AcceptableRatio);
+    SetRefusalListener(ShowRefusal);
+    Ask(ReadReal, RadiusRatioPrompt, RadiusRatioText, answers.RadiusRatio, Model::RadiusRatioRefusal);
+    Ask(ReadReal, MassRatioPrompt, MassRatioText, answers.MassRatio, Model::MassRatioRefusal);
     Ask(ReadReal, FluxRatioPrompt, FluxRatioText, answers.FluxRatio,
-        [&answers](double fluxRatio) { return Model::AcceptableFluxRatio(answers.RadiusRatio, fluxRatio); });
-    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter, Model::AcceptableEclipseParameter);
-    Ask(ReadInteger, StepsPrompt, StepsText, answers.StepsPerPeriod, Model::AcceptableStepsPerPeriod);
+        [&answers](double fluxRatio) { return Model::FluxRatioRefusal(answers.RadiusRatio, fluxRatio); });
+    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter, Model::EclipseParameterRefusal);
+    Ask(ReadInteger, StepsPrompt, StepsText, answers.StepsPerPeriod, Model::StepsPerPeriodRefusal);
+    SetRefusalListener({});
     TakeAnswers(answers);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The timings of the timing mode as a CSV file, written by key "d" in timing mode beside the curves' file:
-// one row per timed primary eclipse, in the order they were timed.
+// one row per timed minimum (Min I and Min II), in the order they were timed.
 //
 // File layout as for the curves (CurveExport.h): comment lines starting with "#" (the program, the
-// parameters and A, the ephemeris, the meaning of the columns), one header row, then the rows; fields
-// separated by ",", reals with 17 significant digits and "." as the decimal point.
+// parameters and A, which eclipse is Min I, the ephemeris, the meaning of the columns, and why epochs are
+// missing), one header row, then the rows; fields separated by ",", reals with 17 significant digits and
+// "." as the decimal point.
 
 #include <cstdint>
 #include <iosfwd>

@@ -2,28 +2,52 @@
 
 #include "NumberText.h"
 #include "OminusCStrip.h"
+#include "Photometry.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
-#include "model/EclipseTimer.h"
 #include "model/TimeBase.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace Simulation {
 
 namespace {
 
-Model::PrimaryEclipseFinder Finder;
+using Model::MinimumType;
+
+std::size_t IndexOf(MinimumType type)
+{
+    return type == MinimumType::Primary ? 0 : 1;
+}
+
+// What the timing has found out about one type of minimum, for the panel.
+struct TypeProgress {
+    std::int64_t Timed = 0;  // also those beyond MostTimingsKept
+    double LastOminusC = 0;
+    std::optional<Model::EclipseVerdict> LastVerdict;  // Timed, TooShallow or NoEclipse
+    double LastDepth = 0;
+};
+
+// A stretch of the light-travel time's model: from this time on, with this A and this tilt.
+struct ModelStretch {
+    double From = 0;
+    double Amplitude = 0;
+    double Inclination = 0;
+};
+
+Model::EclipseFinder Finder;
 std::vector<EclipseTiming> Timings;
-std::int64_t TimedCount = 0;   // also those beyond MostTimingsKept
-double LastOminusC = 0;
+std::vector<MissedEpochs> Missed;
+std::array<TypeProgress, 2> Progress;
+bool Star1BehindPrimary = true;
 bool HaveEphemeris = false;
-double FirstMinimum = 0;
+double FirstMinimum = 0;         // T0, the first Min I
 double DelayAtFirstMinimum = 0;  // the model's curve runs through the first dot
-bool HaveVerdict = false;
-Model::EclipseVerdict LastVerdict = Model::EclipseVerdict::NoEclipse;
-// What the half orbit in progress is seen with: a change moves the stars at once, and that eclipse
-// cannot be timed.
+std::vector<ModelStretch> ModelHistory;  // since the first Min I
+// What the half orbit in progress is seen with: a change moves the stars at once, or changes the depth.
 double WindowAmplitude = 0;
 double WindowInclination = 0;
 
@@ -40,40 +64,204 @@ void ShowInPanel()
     StatusChanged();
 }
 
-void ForgetTimings()
+double ModelDelay(const ModelStretch& stretch, double time)
 {
-    Finder.Restart();
-    Timings.clear();
-    TimedCount = 0;
-    HaveEphemeris = false;
-    HaveVerdict = false;
-    WindowAmplitude = TimingAmplitude;
-    WindowInclination = InclinationAngle;
+    return Model::LightTravelDelay(stretch.Amplitude, Model::PlanetAngleAtTime(time), stretch.Inclination);
 }
 
-void Record(const Model::PrimaryEclipse& eclipse)
+// The model's O-C at a time since the first Min I: the delay then less the delay at the first Min I.
+double ModelOminusC(double time)
 {
-    HaveVerdict = true;
-    LastVerdict = eclipse.Verdict;
-    if (eclipse.Verdict == Model::EclipseVerdict::Timed) {
-        const double measured = eclipse.MinimumTime;
-        const double delay =
-            Model::LightTravelDelay(TimingAmplitude, Model::PlanetAngleAtTime(measured), InclinationAngle);
-        if (!HaveEphemeris) {
-            HaveEphemeris = true;
-            FirstMinimum = measured;
-            DelayAtFirstMinimum = delay;
-            BreakModelCurve();
-            ExtendModelCurve(measured, 0);
-        }
-        const auto number = static_cast<std::int64_t>(std::llround(measured - FirstMinimum));
-        const double computed = FirstMinimum + static_cast<double>(number);
-        const EclipseTiming timing{number, measured, computed, measured - computed, delay};
-        ++TimedCount;
-        LastOminusC = timing.OminusC;
-        if (Timings.size() < MostTimingsKept) Timings.push_back(timing);
-        PlotOminusCDot(measured, timing.OminusC);
+    auto stretch = std::upper_bound(ModelHistory.begin(), ModelHistory.end(), time,
+                                    [](double t, const ModelStretch& s) { return t < s.From; });
+    if (stretch != ModelHistory.begin()) --stretch;
+    return ModelDelay(*stretch, time) - DelayAtFirstMinimum;
+}
+
+// How far what the strip shows reaches from its zero line: the dots, and the model's curve over a whole
+// lap of the planet with A and the tilt as they are now.
+double OminusCReach()
+{
+    double reach = TimingAmplitude * std::cos(InclinationAngle) + std::fabs(DelayAtFirstMinimum);
+    if (!HaveEphemeris) reach = TimingAmplitude * std::cos(InclinationAngle);
+    for (const EclipseTiming& timing : Timings) reach = std::max(reach, std::fabs(timing.OminusC));
+    return reach;
+}
+
+// The model's curve from `from` to `to`, one point per column of the strip, drawn over what is there.
+void DrawModelCurve(double from, double to)
+{
+    if (!HaveEphemeris || !(to > from)) return;
+    const double columnTime = OminusCPeriodsPerColumn();
+    FinishModelCurve();
+    for (double t = from;; t += columnTime) {
+        const double time = std::min(t, to);
+        ExtendModelCurve(time, ModelOminusC(time));
+        if (time >= to) break;
     }
+    FinishModelCurve();
+}
+
+// The strip drawn anew: the scale, the dots of every kept timing, and over them the model's curve since the
+// first Min I. The live curve goes on from the present.
+void RedrawOminusC()
+{
+    SetOminusCScale(OminusCScaleFor(OminusCReach()));
+    DrawEmptyOminusCStrip(Star1BehindPrimary);
+    for (const EclipseTiming& timing : Timings) PlotOminusCDot(timing.Measured, timing.OminusC, timing.Type);
+    DrawModelCurve(FirstMinimum, TotalTime);
+    if (HaveEphemeris) ExtendModelCurve(TotalTime, ModelOminusC(TotalTime));
+}
+
+// Rescales and redraws the strip when what it has to show no longer fits.
+void KeepOnTheStrip()
+{
+    if (OminusCReach() > OminusCScale()) RedrawOminusC();
+}
+
+void ForgetTimings()
+{
+    // The set-up's starting position has the two stars at equal depth: the half orbit begins there.
+    if (StepCount == 0) {
+        Finder.StartAtQuadrature();
+    } else {
+        Finder.Restart();
+    }
+    Timings.clear();
+    Missed.clear();
+    Progress = {};
+    Star1BehindPrimary = Model::MinimumTypeOf(CurrentStarPair(), true) == MinimumType::Primary;
+    HaveEphemeris = false;
+    DelayAtFirstMinimum = 0;
+    ModelHistory.clear();
+    WindowAmplitude = TimingAmplitude;
+    WindowInclination = InclinationAngle;
+    SetOminusCScale(OminusCScaleFor(OminusCReach()));
+}
+
+void NoteMissed(double epoch, MinimumType type, MissedBecause reason)
+{
+    // A run goes on when the next epoch of its kind is missed for the same reason: the next half epoch
+    // when both types are missed in turn, the next whole one when only one type is (the other being timed,
+    // or missed for another reason, in between). A whole epoch is always a Min I and a half one a Min II,
+    // so the gap alone tells whether the types alternate.
+    const std::size_t lookBack = std::min<std::size_t>(Missed.size(), 2);
+    for (std::size_t i = 0; i < lookBack; ++i) {
+        MissedEpochs& run = Missed[Missed.size() - 1 - i];
+        if (run.Reason != reason) continue;
+        const double gap = epoch - run.Last;
+        const bool alone = run.First == run.Last;
+        if (i == 0 && gap == 0.5 && (alone || run.Step == 0.5)) {
+            run.Last = epoch;
+            run.Step = 0.5;
+            return;
+        }
+        if (gap == 1 && (alone || run.Step == 1)) {
+            run.Last = epoch;
+            run.Step = 1;
+            return;
+        }
+    }
+    if (Missed.size() < MostMissedRunsKept) Missed.push_back({epoch, epoch, 1, type, reason});
+}
+
+void Record(const Model::Eclipse& eclipse, MissedBecause ifInterrupted)
+{
+    const MinimumType type = Star1BehindPrimary == eclipse.Star1Behind ? MinimumType::Primary : MinimumType::Secondary;
+    TypeProgress& progress = Progress[IndexOf(type)];
+    const bool timed = eclipse.Verdict == Model::EclipseVerdict::Timed;
+    if (eclipse.Verdict != Model::EclipseVerdict::Interrupted) {
+        progress.LastVerdict = eclipse.Verdict;
+        progress.LastDepth = eclipse.RelativeDepth;
+    }
+    if (!timed) {
+        if (!HaveEphemeris) return;
+        // The epoch of a minimum not timed: the nearest of its type to the middle of its half orbit, where
+        // the light is faintest, or to the time of the verdict a quarter period after it.
+        const double around =
+            eclipse.Verdict == Model::EclipseVerdict::Interrupted ? eclipse.MinimumTime : TotalTime - 0.25;
+        MissedBecause reason = ifInterrupted;
+        if (eclipse.Verdict == Model::EclipseVerdict::TooShallow) reason = MissedBecause::TooShallow;
+        if (eclipse.Verdict == Model::EclipseVerdict::NoEclipse) reason = MissedBecause::NoEclipse;
+        NoteMissed(Model::EpochOf(type, around, FirstMinimum), type, reason);
+        return;
+    }
+    const double measured = eclipse.MinimumTime;
+    const double delay = Model::LightTravelDelay(TimingAmplitude, Model::PlanetAngleAtTime(measured), InclinationAngle);
+    if (!HaveEphemeris) {
+        // Min II before the first Min I has no epoch yet.
+        if (type == MinimumType::Secondary) return;
+        HaveEphemeris = true;
+        FirstMinimum = measured;
+        DelayAtFirstMinimum = delay;
+        ModelHistory = {{measured, TimingAmplitude, InclinationAngle}};
+        BreakModelCurve();
+        RedrawOminusC();
+    }
+    const double epoch = Model::EpochOf(type, measured, FirstMinimum);
+    const double computed = Model::ComputedMinimum(FirstMinimum, epoch);
+    const EclipseTiming timing{epoch, type, measured, computed, measured - computed, delay, TimingAmplitude};
+    ++progress.Timed;
+    progress.LastOminusC = timing.OminusC;
+    if (Timings.size() < MostTimingsKept) Timings.push_back(timing);
+    if (std::fabs(timing.OminusC) > OminusCScale()) {
+        RedrawOminusC();
+        return;
+    }
+    PlotOminusCDot(measured, timing.OminusC, type);
+    // The model's curve over the dot, so that it stays in sight.
+    const double halfDot = OminusCDotRadius() * OminusCPeriodsPerColumn();
+    DrawModelCurve(std::max(FirstMinimum, measured - halfDot), std::min(TotalTime, measured + halfDot));
+}
+
+// A change of A or of the tilt: the eclipse under way cannot be timed, and the model's curve goes on with
+// the new values from the time `from` on.
+void ModelChanged(MissedBecause why, double from)
+{
+    if (const auto eclipse = Finder.Interrupt(TotalFlux)) Record(*eclipse, why);
+    WindowAmplitude = TimingAmplitude;
+    WindowInclination = InclinationAngle;
+    if (HaveEphemeris) ModelHistory.push_back({from, TimingAmplitude, InclinationAngle});
+}
+
+void ChangeAmplitude(double amplitude)
+{
+    if (!TimingMode || amplitude == TimingAmplitude) return;
+    TimingAmplitude = amplitude;
+    // The key comes before the step: the next frame is the first with the new A.
+    ModelChanged(MissedBecause::AmplitudeChanged, Model::TimeAtStep(StepCount + 1, StepsPerPeriod));
+    RedrawOminusC();
+    StatusChanged();
+}
+
+std::string MinimumName(MinimumType type)
+{
+    return type == MinimumType::Primary ? "Min I" : "Min II";
+}
+
+std::string Percent(double share)
+{
+    return NumberText::Fixed(100 * share, 1);
+}
+
+std::string ProgressOf(MinimumType type)
+{
+    const TypeProgress& progress = Progress[IndexOf(type)];
+    const std::string name = MinimumName(type) + ": ";
+    const std::string before = progress.Timed > 0 ? " (" + NumberText::Integer(progress.Timed) + " timed before)" : "";
+    if (!progress.LastVerdict) return name + "waiting for the next one";
+    switch (*progress.LastVerdict) {
+    case Model::EclipseVerdict::Timed:
+        if (progress.Timed == 0) return name + "waiting for the first Min I";
+        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " +
+               NumberText::SignedFixed(progress.LastOminusC, 4) + " periods";
+    case Model::EclipseVerdict::TooShallow:
+        return name + "too shallow to time (" + Percent(progress.LastDepth) + " % deep)" + before;
+    case Model::EclipseVerdict::NoEclipse:
+    case Model::EclipseVerdict::Interrupted:
+        break;
+    }
+    return name + "no eclipse at this tilt" + before;
 }
 
 }  // namespace
@@ -83,7 +271,7 @@ void ToggleTimingMode()
     TimingMode = !TimingMode;
     ForgetTimings();
     if (TimingMode) {
-        DrawEmptyOminusCStrip();
+        DrawEmptyOminusCStrip(Star1BehindPrimary);
     } else {
         EraseOminusCStrip();
     }
@@ -92,28 +280,24 @@ void ToggleTimingMode()
 
 void HalveTimingAmplitude()
 {
-    if (!TimingMode) return;
-    TimingAmplitude = Model::HalvedTimingAmplitude(TimingAmplitude);
-    StatusChanged();
+    ChangeAmplitude(Model::HalvedTimingAmplitude(TimingAmplitude));
 }
 
 void DoubleTimingAmplitude()
 {
-    if (!TimingMode) return;
-    TimingAmplitude = Model::DoubledTimingAmplitude(TimingAmplitude);
-    StatusChanged();
+    ChangeAmplitude(Model::DoubledTimingAmplitude(TimingAmplitude));
 }
 
 void StartTimingAfresh()
 {
     ForgetTimings();
-    if (TimingMode) DrawEmptyOminusCStrip();
+    if (TimingMode) DrawEmptyOminusCStrip(Star1BehindPrimary);
     ShowInPanel();
 }
 
 void ClearTimingPlot()
 {
-    if (TimingMode) DrawEmptyOminusCStrip();
+    if (TimingMode) DrawEmptyOminusCStrip(Star1BehindPrimary);
 }
 
 double CurrentLightTravelDelay()
@@ -121,18 +305,22 @@ double CurrentLightTravelDelay()
     return Model::LightTravelDelay(TimingAmplitude, PlanetAngle, InclinationAngle);
 }
 
+double DelayAmplitudeNow()
+{
+    return TimingMode ? TimingAmplitude : 0;
+}
+
 void TimeThisStep()
 {
-    if (TimingAmplitude != WindowAmplitude || InclinationAngle != WindowInclination) {
-        Finder.Restart();
-        WindowAmplitude = TimingAmplitude;
-        WindowInclination = InclinationAngle;
+    if (TimingAmplitude != WindowAmplitude) ModelChanged(MissedBecause::AmplitudeChanged, TotalTime);
+    if (InclinationAngle != WindowInclination) {
+        ModelChanged(MissedBecause::TiltChanged, TotalTime);
+        KeepOnTheStrip();
     }
     // The light as the frame has just plotted it.
     if (const auto eclipse = Finder.AddSample(TotalTime, FrameBrightness, FrameStar1Behind, TotalFlux))
-        Record(*eclipse);
-    if (HaveEphemeris)
-        ExtendModelCurve(TotalTime, CurrentLightTravelDelay() - DelayAtFirstMinimum);
+        Record(*eclipse, MissedBecause::TooShallow);
+    if (HaveEphemeris) ExtendModelCurve(TotalTime, ModelOminusC(TotalTime));
 }
 
 const std::vector<EclipseTiming>& EclipseTimings()
@@ -140,9 +328,19 @@ const std::vector<EclipseTiming>& EclipseTimings()
     return Timings;
 }
 
-std::int64_t EclipsesTimed()
+const std::vector<MissedEpochs>& MissedEpochRuns()
 {
-    return TimedCount;
+    return Missed;
+}
+
+std::int64_t MinimaTimed(MinimumType type)
+{
+    return Progress[IndexOf(type)].Timed;
+}
+
+bool Star1BehindIsMinI()
+{
+    return Star1BehindPrimary;
 }
 
 std::string TimingModeStatus()
@@ -153,19 +351,7 @@ std::string TimingModeStatus()
 
 std::string TimingProgressStatus()
 {
-    const std::string before = TimedCount > 0 ? " (" + NumberText::Integer(TimedCount) + " timed before)" : "";
-    if (!HaveVerdict) return "O-C:        waiting for the next primary eclipse (star 1 behind star 2) to start";
-    switch (LastVerdict) {
-    case Model::EclipseVerdict::Timed:
-        return "O-C:        " + NumberText::Integer(TimedCount) +
-               (TimedCount == 1 ? " primary eclipse" : " primary eclipses") + " timed, the last O-C " +
-               NumberText::SignedFixed(LastOminusC, 4) + " periods (yellow dots below)";
-    case Model::EclipseVerdict::TooShallow:
-        return "O-C:        the primary eclipses are too shallow, or too few steps fall into them, to time" + before;
-    case Model::EclipseVerdict::NoEclipse:
-        break;
-    }
-    return "O-C:        no primary eclipse at this tilt, nothing to time" + before;
+    return "O-C:        " + ProgressOf(MinimumType::Primary) + ";  " + ProgressOf(MinimumType::Secondary);
 }
 
 }  // namespace Simulation

@@ -66,7 +66,9 @@ TEST(AnswerRanges, WhatEachPromptRefuses)
     EXPECT_TRUE(AcceptableRatio(1e-9));
     // Extremes whose disk area or fluxes a double cannot hold would make the brightness scale infinite.
     for (double v : {1e200, 1e-200, 0.0, -1.0}) EXPECT_FALSE(AcceptableRadiusRatio(v)) << v;
-    for (double v : {1e-6, 1e6, 3.0}) EXPECT_TRUE(AcceptableRadiusRatio(v)) << v;
+    for (double v : {1e-6, 0.5, 1.0}) EXPECT_TRUE(AcceptableRadiusRatio(v)) << v;
+    // Star 2's radius is half the separation: a larger star 1 would overlap it in space.
+    for (double v : {std::nextafter(1.0, 2.0), 3.0, 1e6}) EXPECT_FALSE(AcceptableRadiusRatio(v)) << v;
     for (double v : {1e-310, 1e308, -1.0, 0.0, double(NAN)}) EXPECT_FALSE(AcceptableFluxRatio(0.5, v)) << v;
     for (double v : {0.1, 1000.0, 1e-100}) EXPECT_TRUE(AcceptableFluxRatio(0.5, v)) << v;
     // The flux ratio's range follows the radius ratio: a huge star 1 leaves room only for a bright star 2.
@@ -80,18 +82,62 @@ TEST(AnswerRanges, WhatEachPromptRefuses)
     EXPECT_TRUE(AcceptableStepsPerPeriod(1));
 }
 
+TEST(AnswerRanges, EachRefusalSaysWhyInWordsAndEachAcceptedAnswerNothing)
+{
+    struct Case {
+        const char* answer;
+        std::string words;  // empty: accepted
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"rS1/rS2 3", RadiusRatioRefusal(3), "star 1 can be at most as large as star 2 (rS1/rS2 at most 1)"},
+        {"rS1/rS2 1", RadiusRatioRefusal(1), ""},
+        {"rS1/rS2 0", RadiusRatioRefusal(0), "a ratio of radii must be above 0 (rS1/rS2 above 0 and at most 1)"},
+        {"rS1/rS2 1e-200", RadiusRatioRefusal(1e-200), "star 1 would be too small to compute with (rS1/rS2 from 1e-150 to 1)"},
+        {"rS1/rS2 1e-150", RadiusRatioRefusal(1e-150), ""},
+        {"m1/m2 -1", MassRatioRefusal(-1), "a ratio of masses must be above 0 (m1/m2 above 0)"},
+        {"m1/m2 nan", MassRatioRefusal(NAN), "a ratio of masses must be above 0 (m1/m2 above 0)"},
+        {"F1/F2 0", FluxRatioRefusal(0.5, 0), "a ratio of fluxes must be above 0 (F1/F2 above 0)"},
+        {"p inf", EclipseParameterRefusal(INFINITY), "p must be a finite number (0 edge-on; eclipses up to about 2.3 either way)"},
+        {"p -7", EclipseParameterRefusal(-7), ""},
+        {"steps 0", StepsPerPeriodRefusal(0), "a period needs at least 1 time step (steps from 1 up)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.words, c.said) << c.answer;
+
+    // The range a refused flux ratio's words name is the one accepted, to their two digits.
+    for (const double radiusRatio : {1e-150, 1e-6, 0.5, 1.0}) {
+        const std::string words = FluxRatioRefusal(radiusRatio, 1e308);
+        const std::string from = "(F1/F2 from about ";
+        const std::size_t at = words.find(from);
+        ASSERT_NE(at, std::string::npos) << words;
+        std::istringstream range(words.substr(at + from.size()));
+        double low = 0, high = 0;
+        std::string to;
+        range >> low >> to >> high;
+        ASSERT_EQ(to, "to") << words;
+        if (low > 0) {
+            EXPECT_TRUE(AcceptableFluxRatio(radiusRatio, low * 1.06)) << words;
+            EXPECT_FALSE(AcceptableFluxRatio(radiusRatio, low / 1.06)) << words;
+        } else {
+            EXPECT_TRUE(AcceptableFluxRatio(radiusRatio, Tiniest)) << "no lower end but 0: " << words;
+        }
+        EXPECT_TRUE(AcceptableFluxRatio(radiusRatio, high / 1.06)) << words;
+        EXPECT_FALSE(AcceptableFluxRatio(radiusRatio, high * 1.06)) << words;
+    }
+}
+
 TEST(AnswerRanges, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
 {
-    // The radius ratio's edges, and ratios where each case of the geometry (star 1 the smaller, equal, the
-    // larger) is reached.
+    // The radius ratio's edges, and ratios where each case of the geometry (star 1 the smaller, equal) is
+    // reached.
     const double smallestRadius = Edge(AcceptableRadiusRatio, 0.5, Tiniest);
     const double largestRadius = Edge(AcceptableRadiusRatio, 0.5, Largest);
     EXPECT_FALSE(AcceptableRadiusRatio(std::nextafter(smallestRadius, 0)));
     EXPECT_FALSE(AcceptableRadiusRatio(std::nextafter(largestRadius, Largest)));
-    EXPECT_GT(largestRadius, 1e150) << "the edge lies where the disk's area leaves the doubles";
+    EXPECT_EQ(largestRadius, 1.0) << "star 1 at most as large as star 2";
 
     std::vector<Answers> answers;
-    for (const double radiusRatio : {smallestRadius, 0.5, 1.0, 3.0, 1e77, largestRadius}) {
+    for (const double radiusRatio : {smallestRadius, 0.5, largestRadius}) {
         const double accepted = AnAcceptedFluxRatio(radiusRatio);
         const auto check = [radiusRatio](double fluxRatio) { return AcceptableFluxRatio(radiusRatio, fluxRatio); };
         for (const double fluxRatio : {Edge(check, accepted, Tiniest), Edge(check, accepted, Largest), accepted})

@@ -9,6 +9,8 @@
 #include "SceneDrawing.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
+#include "TimingExport.h"
+#include "TimingMode.h"
 #include "WorldCoords.h"
 #include "model/OrbitGeometry.h"
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -86,7 +89,21 @@ std::vector<std::string> FileNames(const fs::path& directory)
     return names;
 }
 
-using CurveExportRun = SimulationRun;
+// The timing mode is kept across set-ups, as a user keeps it: every test here starts with it off.
+class CurveExportRun : public SimulationRun {
+public:
+    void SetUp() override
+    {
+        Simulation::TimingMode = false;
+        Simulation::TimingAmplitude = Model::DefaultTimingAmplitude;
+        SimulationRun::SetUp();
+    }
+    void TearDown() override
+    {
+        Simulation::TimingMode = false;
+        SimulationRun::TearDown();
+    }
+};
 
 TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
 {
@@ -115,16 +132,18 @@ TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
     EXPECT_FALSE(commentWith(",")) << "a comment line must not split into fields";
 
     EXPECT_EQ(csv.header, CurveHeader);
-    ASSERT_EQ(Fields(csv.header).size(), 8u);
+    ASSERT_EQ(Fields(csv.header).size(), 9u);
     ASSERT_EQ(csv.rows.size(), 9000u) << "one row per step over 100 periods";
     for (std::size_t i = 0; i < csv.rows.size(); ++i) {
-        ASSERT_EQ(csv.rows[i].size(), 8u) << "row " << i;
+        ASSERT_EQ(csv.rows[i].size(), 9u) << "row " << i;
         ASSERT_EQ(csv.rows[i][0], std::to_string(i));
     }
     // The starting position: the stars side by side, apart, the planet at the far side of its orbit.
     const std::vector<std::string>& first = csv.rows[0];
     EXPECT_EQ(first[1] + " " + first[2] + " " + first[3], "0 0 1");
     EXPECT_EQ(first[5] + " " + first[6] + " " + first[7], "1 0 1");
+    EXPECT_EQ(first[8], "0.25") << "a quarter period before Min I (star 1 behind star 2) at phase 0.75";
+    EXPECT_TRUE(commentWith("timing mode off: without the light-travel time"));
     EXPECT_EQ(csv.rows[8999][1], Digits17(8999.0 / 90));
 
     // Numbered apart from the pictures, and never over an existing file.
@@ -154,12 +173,14 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         const char* what;
         std::vector<QString> answers;
         int tiltSteps;  // Cursor Down presses less Cursor Up presses before the comparison
+        bool timing = false;  // in timing mode with A doubled, compared from the 25th period on
     };
     const std::vector<Case> cases = {
         {"the proposed answers", {"", "", "", "", ""}, 0},
-        {"star 1 larger than star 2, tilted", {"2", "0.5", "100", "1", "30"}, 0},
-        {"a larger star 1, p moved by the cursor keys", {"1.3", "3", "0.5", "-0.4", "45"}, 2},
+        {"star 1 nearly as large as star 2, tilted", {"0.9", "0.5", "100", "1", "30"}, 0},
+        {"star 1 as large as star 2, p moved by the cursor keys", {"1", "3", "0.5", "-0.4", "45"}, 2},
         {"few steps, p moved back", {"0.8", "1", "1", "0.3", "7"}, -1},
+        {"timing mode, the stars late and early by the light-travel time", {"", "", "", "0.5", ""}, 0, true},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const Case& run = cases[c];
@@ -174,6 +195,12 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         for (int i = 0; i < std::abs(run.tiltSteps); ++i) {
             Key(run.tiltSteps > 0 ? Qt::Key_Down : Qt::Key_Up);
             Tick();
+        }
+        if (run.timing) {
+            Press('t');
+            Press('+');
+            ASSERT_TRUE(TimingMode);
+            while (StepCount < 25 * StepsPerPeriod) Tick();
         }
 
         // What the animation has at each step from here on: its own angles, view and stored influence.
@@ -220,6 +247,15 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         EXPECT_TRUE(std::any_of(csv.comments.begin(), csv.comments.end(), [](const std::string& line) {
             return line == "# eclipse parameter p (as used now) = " + Digits17(EclipseParameter);
         })) << "p as it is after the cursor keys";
+        // The inclination as astronomers count it, 90 degrees edge-on: p = 2 cot(inclination).
+        const std::string inclinationIs = "# inclination (90 degrees edge-on) = ";
+        const auto inclinationLine = std::find_if(csv.comments.begin(), csv.comments.end(), [&](const std::string& line) {
+            return line.rfind(inclinationIs, 0) == 0;
+        });
+        ASSERT_NE(inclinationLine, csv.comments.end());
+        const std::string degrees = inclinationLine->substr(inclinationIs.size());
+        const double inclination = Real(degrees.substr(0, degrees.find(' '))) * std::numbers::pi / 180;
+        EXPECT_NEAR(2 / std::tan(inclination), EclipseParameter, 1e-12) << *inclinationLine;
 
         int eclipsed = 0;
         for (const Seen& s : seen) {
@@ -241,6 +277,25 @@ TEST_F(CurveExportRun, EveryRowIsWhatTheAnimationShowsAtThatStep)
         }
         if (Star1PixelRadius != Star2PixelRadius) {
             EXPECT_GT(eclipsed, 0) << "eclipses were compared";
+        }
+
+        // The phase from Min I: 0 at the deeper of the two dips, in whose half period the faintest row of a
+        // period lies.
+        const auto firstPeriod = csv.rows.begin() + StepsPerPeriod;
+        const auto faintest = std::min_element(csv.rows.begin(), firstPeriod, [](const auto& a, const auto& b) {
+            return Real(a[5]) < Real(b[5]);
+        });
+        if (Real((*faintest)[5]) < 1) {
+            const double fromMinI = Real((*faintest)[8]);
+            EXPECT_LT(std::min(fromMinI, 1 - fromMinI), 0.25) << "at step " << (*faintest)[0];
+        }
+        for (const std::vector<std::string>& row : csv.rows) {
+            const double phase = Real(row[2]);
+            const double fromMinI = Real(row[8]);
+            ASSERT_TRUE(fromMinI >= 0 && fromMinI < 1) << row[8];
+            const double minIPhase = std::fmod(phase - fromMinI + 1, 1.0);
+            ASSERT_LT(std::min(std::fabs(minIPhase - 0.25), std::fabs(minIPhase - 0.75)), 1e-12)
+                << "Min I at phase 0.25 or 0.75: " << row[2] << " " << row[8];
         }
     }
 }
@@ -274,6 +329,86 @@ TEST_F(CurveExportRun, LongRunsAreThinnedEvenly)
     EXPECT_NE(std::find(csv.comments.begin(), csv.comments.end(),
                         "# thinned evenly: one step in 9 is written (1000 of 9000 steps)"),
               csv.comments.end());
+}
+
+// The minima of a brightness column as a student times them: each dip's time at half its depth on the
+// falling and on the rising branch (linear between the rows), and the middle of the two.
+struct FileMinimum {
+    double time;
+    double depth;
+};
+std::vector<FileMinimum> MinimaOfColumn(const CsvFile& csv)
+{
+    std::vector<FileMinimum> minima;
+    std::size_t i = 0;
+    const std::size_t n = csv.rows.size();
+    while (i < n) {
+        if (Real(csv.rows[i][5]) == 1) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < n && Real(csv.rows[i][5]) < 1) ++i;
+        if (start == 0 || i == n) continue;  // a dip cut by the file's ends
+        double lowest = 1;
+        for (std::size_t k = start; k < i; ++k) lowest = std::min(lowest, Real(csv.rows[k][5]));
+        const double half = (1 + lowest) / 2;
+        auto crossing = [&](std::size_t a, std::size_t b) {
+            const double ta = Real(csv.rows[a][1]), tb = Real(csv.rows[b][1]);
+            const double la = Real(csv.rows[a][5]), lb = Real(csv.rows[b][5]);
+            return ta + (half - la) / (lb - la) * (tb - ta);
+        };
+        std::size_t fall = start - 1;
+        while (Real(csv.rows[fall + 1][5]) > half) ++fall;
+        std::size_t rise = i;
+        while (Real(csv.rows[rise - 1][5]) > half) --rise;
+        minima.push_back({(crossing(fall, fall + 1) + crossing(rise - 1, rise)) / 2, 1 - lowest});
+    }
+    return minima;
+}
+
+TEST_F(CurveExportRun, InTimingModeTheCurvesFileHoldsTheMinimaThatWereTimed)
+{
+    using namespace Simulation;
+    AcceptDefaults();
+    StepDelay = -1;
+    Press('t');
+    ASSERT_TRUE(TimingMode);
+    while (StepCount < 100 * StepsPerPeriod) Tick();
+    Press('d');
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const CsvFile curves = ReadCsv(scratch / DataFileName("eclipsetiming", DataFileCount));
+    const CsvFile timings = ReadCsv(scratch / TimingFileName("eclipsetiming", TimingFileCount));
+    auto commentWith = [&](const std::string& text) {
+        return std::any_of(curves.comments.begin(), curves.comments.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(commentWith("the light-travel time is included as on the screen"));
+    EXPECT_TRUE(commentWith("# timing amplitude A in periods = 0.05"));
+    const std::string longer = "the period looks longer while the pair moves away (the planet comes nearer)";
+    EXPECT_TRUE(commentWith(longer));
+    EXPECT_TRUE(std::any_of(timings.comments.begin(), timings.comments.end(),
+                            [&](const std::string& line) { return line.find(longer) != std::string::npos; }));
+    ASSERT_EQ(curves.rows.size(), 9000u);
+
+    const std::vector<FileMinimum> minima = MinimaOfColumn(curves);
+    ASSERT_EQ(minima.size(), 200u) << "both eclipses of each of the 100 periods";
+    ASSERT_EQ(timings.header.rfind("epoch,type,measured_minimum,", 0), 0u) << timings.header;
+    ASSERT_GE(timings.rows.size(), 198u);
+    double swing = 0;
+    const double t0 = Real(timings.rows[0][2]);
+    for (const std::vector<std::string>& row : timings.rows) {
+        const double measured = Real(row[2]);
+        const auto nearest = std::min_element(minima.begin(), minima.end(), [&](const auto& a, const auto& b) {
+            return std::fabs(a.time - measured) < std::fabs(b.time - measured);
+        });
+        EXPECT_NEAR(nearest->time, measured, 1e-3) << "E = " << row[0];
+        // Min I is the deeper dip: in this set-up by far (0.91 of the light against 0.023).
+        const bool deeper = nearest->depth > 0.5;
+        EXPECT_EQ(row[1], deeper ? "I" : "II") << "E = " << row[0];
+        swing = std::max(swing, std::fabs(nearest->time - t0 - Real(row[0])));
+    }
+    EXPECT_GT(swing, 0.04) << "the file's minima wander with the light-travel time (A = 0.05)";
 }
 
 // A decimal comma and digit grouping, as some locales have them.

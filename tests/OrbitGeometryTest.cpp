@@ -99,29 +99,68 @@ TEST(CurveSample, TheEclipsesOfAPeriodOfFourSteps)
     const StarPair pair = MakeStarPair(Star1RadiusFor(0.5), 10);
     const Orbit orbit = MakeOrbit(1, InclinationFor(0));
 
-    const CurveSample start = CurveSampleAtStep(pair, orbit, 4, 0);
+    const CurveSample start = CurveSampleAtStep(pair, orbit, 4, 0, 0);
     EXPECT_EQ(start.Time, 0);
     EXPECT_EQ(start.PeriodPhase, 0);
+    EXPECT_EQ(start.PhaseFromMinI, 0.25) << "Min I, the deeper eclipse, falls at 0.75";
     EXPECT_EQ(start.SkyDistance, 1);
     EXPECT_EQ(start.Brightness, 1);
     EXPECT_EQ(start.MagnitudeDifference, 0);
     EXPECT_FALSE(std::signbit(start.MagnitudeDifference));
     EXPECT_EQ(start.PlotInfluence, 1) << "the planet at pi, coming towards us: the top of the strip";
 
-    const CurveSample secondary = CurveSampleAtStep(pair, orbit, 4, 1);
+    const CurveSample secondary = CurveSampleAtStep(pair, orbit, 4, 1, 0);
     EXPECT_EQ(secondary.PeriodPhase, 0.25);
+    EXPECT_EQ(secondary.PhaseFromMinI, 0.5);
     EXPECT_NEAR(secondary.SkyDistance, 0, Close);
     EXPECT_EQ(secondary.NearerStar, 1);
     EXPECT_NEAR(secondary.Brightness, (1 + 0.75 * 0.1) / 1.1, 1e-15);
 
-    const CurveSample primary = CurveSampleAtStep(pair, orbit, 4, 3 + 4 * 7);
+    const CurveSample primary = CurveSampleAtStep(pair, orbit, 4, 3 + 4 * 7, 0);
     EXPECT_EQ(primary.Step, 31);
     EXPECT_EQ(primary.Time, 7.75);
     EXPECT_EQ(primary.PeriodPhase, 0.75);
+    EXPECT_EQ(primary.PhaseFromMinI, 0);
     EXPECT_EQ(primary.NearerStar, 2);
     EXPECT_NEAR(primary.Brightness, 1.0 / 11, 1e-15);
     EXPECT_NEAR(primary.MagnitudeDifference, 2.5 * std::log10(11.0), 1e-14);
     EXPECT_NEAR(primary.PlotInfluence, 0.5 + 0.5 * std::cos(0.02 * Pi * 7.75), 1e-15);
+}
+
+// With F1/F2 = 0.1 star 2 has the brighter surface: hiding part of it is the deeper eclipse, Min I, with
+// star 1 in front at a quarter period ((0.1 + 0.75) / 1.1 = 0.773 of the light against 1 / 1.1 = 0.909).
+// With the light-travel time the stars stand where the observer sees them: late by Delta, so that at
+// phase 1/4 they have not yet reached the middle of the eclipse.
+TEST(CurveSample, CountsThePhaseFromMinIAndPlacesTheStarsAsSeen)
+{
+    const StarPair pair = MakeStarPair(Star1RadiusFor(0.5), 0.1);
+    const Orbit orbit = MakeOrbit(1, InclinationFor(0));
+    EXPECT_EQ(MinIPhase(pair), 0.25);
+    EXPECT_EQ(MinIPhase(MakeStarPair(Star1RadiusFor(0.5), 10)), 0.75);
+
+    const CurveSample minI = CurveSampleAtStep(pair, orbit, 4, 1, 0);
+    EXPECT_EQ(minI.PhaseFromMinI, 0);
+    EXPECT_NEAR(minI.Brightness, 8.5 / 11, 1e-15);
+    const CurveSample minII = CurveSampleAtStep(pair, orbit, 4, 3, 0);
+    EXPECT_EQ(minII.PhaseFromMinI, 0.5);
+    EXPECT_NEAR(minII.Brightness, 10.0 / 11, 1e-15);
+
+    // 90 steps per period, A = 0.05, at step 25 * 90 + 22 (22/90 of a period after 25 periods): the planet
+    // has gone a quarter lap from pi, and at 3 pi / 2 it is nearest to us, the pair farthest: the light
+    // comes A = 0.05 periods late. The stars stand at 2 pi (t - 0.05) (to within the planet's motion).
+    const std::int64_t step = 25 * 90 + 22;
+    const double t = step / 90.0;
+    const CurveSample late = CurveSampleAtStep(pair, orbit, 90, step, 0.05);
+    EXPECT_EQ(late.Time, t);
+    EXPECT_EQ(late.PeriodPhase, 22.0 / 90);
+    const double seen = 2 * Pi * (t - 0.05 * -std::sin(Pi + 0.02 * Pi * t));
+    EXPECT_NEAR(-std::sin(Pi + 0.02 * Pi * t), 1, 2e-4);
+    const BodyPositions bodies = PlaceBodies(orbit, seen, Pi + 0.02 * Pi * t);
+    EXPECT_NEAR(late.SkyDistance, std::fabs(bodies.Star1.X - bodies.Star2.X), 1e-12);
+    EXPECT_NEAR(late.SkyDistance, std::fabs(std::cos(2 * Pi * (22.0 / 90 - 0.05))), 1e-4);
+    EXPECT_EQ(late.PhaseFromMinI, 22.0 / 90 - 0.25 + 1);
+    // Without it, the stars stand at 2 pi t.
+    EXPECT_NEAR(CurveSampleAtStep(pair, orbit, 90, step, 0).SkyDistance, std::fabs(std::cos(2 * Pi * 22.0 / 90)), 1e-12);
 }
 
 }  // namespace

@@ -422,17 +422,19 @@ TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
 {
     int bells = 0;
     WorldCoords::SetBellSound([&bells] { ++bells; });
-    const auto asked = AnswerWith({"0", "2", "-1", "0,5", "0", "nan", "100", "abc", "1", "0", "-5", "30"});
+    const auto asked = AnswerWith({"0", "2", "1", "-1", "0,5", "0", "nan", "100", "abc", "1", "0", "-5", "30"});
     WorldCoords::SetBellSound({});
-    ASSERT_EQ(asked.size(), 12u);
-    EXPECT_EQ(bells, 7) << "every refusal, by the parser or by the model, is heard";
-    const std::vector<std::string> offered = {"0.5", "0", "1.0", "-1", "10", "0", "nan", "0", "abc", "90", "0", "-5"};
+    ASSERT_EQ(asked.size(), 13u);
+    EXPECT_EQ(bells, 8) << "every refusal, by the parser or by the model, is heard";
+    const std::vector<std::string> offered = {"0.5", "0",   "2", "1.0", "-1", "10", "0",
+                                              "nan", "0",   "abc", "90", "0",  "-5"};
     for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(asked[i].proposal, offered[i]) << i;
     EXPECT_EQ(asked[1].prompt, asked[0].prompt);
+    EXPECT_EQ(asked[2].prompt, asked[0].prompt) << "a star 1 larger than star 2 is refused";
     EXPECT_EQ(asked[3].prompt, "Ratio of masses m1/m2");
     using namespace Simulation;
-    EXPECT_EQ(RadiusRatio, 2) << "a star 1 larger than star 2 is accepted";
-    EXPECT_EQ(Star1PixelRadius, 145);
+    EXPECT_EQ(RadiusRatio, 1) << "a star 1 as large as star 2 is accepted";
+    EXPECT_EQ(Star1PixelRadius, Star2PixelRadius);
     EXPECT_EQ(MassRatio, 0.5);
     EXPECT_EQ(FluxRatio, 100);
     EXPECT_EQ(EclipseParameter, 1);
@@ -444,12 +446,103 @@ TEST_F(SimulationRun, AnswersThatBreakTheModelAreAskedForAgain)
     StepDelay = 1;
     const auto again = AnswerWith({"", "", "", "", ""}, [](SimulationRun& run) { run.Press(27); });
     ASSERT_EQ(again.size(), 5u);
-    EXPECT_EQ(again[0].proposal, "2");
+    EXPECT_EQ(again[0].proposal, "1");
     EXPECT_EQ(again[1].proposal, "0,5");
     EXPECT_EQ(again[2].proposal, "100");
     EXPECT_EQ(again[3].proposal, "1");
     EXPECT_EQ(again[4].proposal, "30");
     EXPECT_EQ(StepDelay, 1) << "the delay is kept across a new input";
+}
+
+// The red words of a refusal on the main window's top row: where they are, how long, and gone again.
+struct RefusalInk {
+    int red = 0;        // red pixels in the top row of text
+    int rightmost = -1; // the last column with red in it
+    int other = 0;      // pixels there neither red nor the window's white
+    int redElsewhere = 0;
+};
+
+TEST_F(SimulationRun, ARefusalIsSaidInWordsInRedUntilAnAnswerIsAccepted)
+{
+    using namespace GraphKernel;
+    auto look = [&]() {
+        // The palette as the input's set-up has made it.
+        const TColor red = FensterGraf::Palette[Red];
+        const TColor white = FensterGraf::Palette[White];
+        RefusalInk ink;
+        const int width = MaxX() + 1;
+        for (int y = 0; y <= MaxY(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                const TColor c = Screen().Pixel(x, y);
+                if (y >= CellHeight) {
+                    ink.redElsewhere += c == red;
+                } else if (c == red) {
+                    ++ink.red;
+                    ink.rightmost = std::max(ink.rightmost, x);
+                } else if (c != white) {
+                    ++ink.other;
+                }
+            }
+        }
+        return ink;
+    };
+    struct Case {
+        QString typed;
+        std::string said;  // the words the next showing finds on the window; empty: none
+    };
+    // The first question three times, then the second: what each answer leaves on the window.
+    const std::vector<Case> cases = {
+        {"3", "3 refused: star 1 can be at most as large as star 2 (rS1/rS2 at most 1)"},
+        {"abc", "abc is not a number"},
+        {"1", ""},
+        {"-2", "-2 refused: a ratio of masses must be above 0 (m1/m2 above 0)"},
+        {"1", ""},
+    };
+    std::vector<RefusalInk> seen;
+    std::vector<int> dialogTops;
+    std::vector<int> saidWidths;
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i <= cases.size(); ++i) {
+        steps.push_back([&, i](TEingabeDialog& d) {
+            seen.push_back(look());
+            // The words' width in the font they were written in, the one in force while the question shows.
+            if (i > 0) saidWidths.push_back(Screen().TextWidth(cases[i - 1].said));
+            dialogTops.push_back(d.frameGeometry().top());
+            if (i < cases.size() && !cases[i].typed.isEmpty()) Type(cases[i].typed);
+            PressEnter();
+        });
+    }
+    for (int i = 0; i < 2; ++i) steps.push_back([](TEingabeDialog&) { PressEnter(); });  // p, steps
+    int bells = 0;
+    WorldCoords::SetBellSound([&bells] { ++bells; });
+    {
+        DialogScript script(steps);
+        Tick();
+        EXPECT_EQ(script.StepsTaken(), steps.size());
+    }
+    WorldCoords::SetBellSound({});
+    EXPECT_EQ(bells, 3) << "the bell rings as before";
+    ASSERT_EQ(seen.size(), cases.size() + 1);
+    EXPECT_EQ(seen[0].red, 0) << "nothing refused yet";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].said);
+        const RefusalInk& ink = seen[i + 1];
+        EXPECT_EQ(ink.other, 0) << "the top row holds the words alone, clear of the help page";
+        EXPECT_EQ(ink.redElsewhere, 0);
+        EXPECT_GT(dialogTops[i + 1], CellHeight) << "the question lies below the words";
+        if (cases[i].said.empty()) {
+            EXPECT_EQ(ink.red, 0) << "cleared by the accepted answer";
+            continue;
+        }
+        EXPECT_GT(ink.red, 0);
+        // The ink ends where the words end: a shorter line after a longer one leaves nothing of it.
+        ASSERT_EQ(saidWidths.size(), cases.size());
+        const int end = CellWidth + saidWidths[i];
+        EXPECT_LE(ink.rightmost, end);
+        EXPECT_GT(ink.rightmost, end - CellWidth);
+    }
+    EXPECT_TRUE(FensterGraf::Initialized);
+    EXPECT_EQ(Simulation::RadiusRatio, 1);
 }
 
 TEST_F(SimulationRun, EscWhileTheMainWindowIsNotActiveIsTriedAgainLater)

@@ -97,10 +97,19 @@ public:
         const int top = StatusPanelTop() + StatusPanelOwnLines * GraphKernel::CellHeight;
         return CountInRect(Colour(GraphKernel::White), 0, top, 1600, top + 2 * GraphKernel::CellHeight);
     }
-    // The dots' rows, without the caption and its symbol.
+    // The dots' pixels (Min I and Min II), without the caption and its symbols.
     int DotsOnScreen()
     {
-        return CountInRect(Colour(GraphKernel::Yellow), 0, Strip().Top - 1, 1600, Strip().Bottom + 2);
+        const int r = OminusCDotRadius();
+        return CountInRect(Colour(GraphKernel::Yellow), 0, Strip().Top - r, 1600, Strip().Bottom + r + 1) +
+               CountInRect(Colour(GraphKernel::LightCyan), 0, Strip().Top - r, 1600, Strip().Bottom + r + 1);
+    }
+    static std::vector<EclipseTiming> OfType(MinimumType type)
+    {
+        std::vector<EclipseTiming> timings;
+        for (const EclipseTiming& e : EclipseTimings())
+            if (e.Type == type) timings.push_back(e);
+        return timings;
     }
 
     std::vector<TColor> Snapshot()
@@ -143,9 +152,9 @@ struct PrecisionCase {
     double tolerance;  // periods
 };
 
-TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
+TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
 {
-    const std::vector<PrecisionCase> cases = {{0, 90, 0.01}, {1, 90, 0.01}, {0, 360, 0.001}, {1, 360, 0.001}};
+    const std::vector<PrecisionCase> cases = {{0, 90, 0.01}, {0.8, 90, 0.01}, {0, 360, 0.001}, {0.8, 360, 0.001}};
     for (const PrecisionCase& c : cases) {
         SCOPED_TRACE("p " + std::to_string(c.p) + ", " + std::to_string(c.steps) + " steps per period");
         Answers answers = ProposedAnswers;
@@ -154,30 +163,43 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         SetUpWith(answers);
         if (!TimingMode) Press('t');
         ASSERT_TRUE(TimingMode);
+        ASSERT_TRUE(Star1BehindIsMinI()) << "star 1 has the brighter surface";
         Periods(100.3);
 
-        const std::vector<EclipseTiming>& timings = EclipseTimings();
-        ASSERT_EQ(timings.size(), 100u) << "the eclipses at 0.75, 1.75, ... 99.75 periods";
-        const double first = timings.front().Measured;
+        // Min I with star 1 behind at 0.75, 1.75, ... 99.75 periods; Min II after the first Min I at 1.25,
+        // ... 99.25 (the one at 0.25 comes before the ephemeris).
+        const std::vector<EclipseTiming> minI = OfType(MinimumType::Primary);
+        const std::vector<EclipseTiming> minII = OfType(MinimumType::Secondary);
+        ASSERT_EQ(minI.size(), 100u);
+        ASSERT_EQ(minII.size(), 99u);
+        EXPECT_EQ(MinimaTimed(MinimumType::Primary), 100);
+        EXPECT_EQ(MinimaTimed(MinimumType::Secondary), 99);
+        const double first = minI.front().Measured;
         double largestError = 0, offset = 0;
-        for (std::size_t n = 0; n < timings.size(); ++n) {
-            const EclipseTiming& e = timings[n];
-            EXPECT_EQ(e.Number, static_cast<std::int64_t>(n));
-            EXPECT_DOUBLE_EQ(e.Computed, first + static_cast<double>(n)) << "the ephemeris: first minimum, period 1";
+        for (const EclipseTiming& e : EclipseTimings()) {
+            const bool primary = e.Type == MinimumType::Primary;
+            const double fromFirst = e.Measured - first;
+            EXPECT_EQ(e.Epoch, primary ? std::nearbyint(fromFirst) : std::floor(fromFirst) + 0.5);
+            EXPECT_DOUBLE_EQ(e.Computed, first + e.Epoch) << "the ephemeris: first Min I, period 1";
             EXPECT_DOUBLE_EQ(e.OminusC, e.Measured - e.Computed);
-            const auto k = static_cast<std::int64_t>(n);
-            const double truth = TrueMinima::PrimaryMinimum(k, TimingAmplitude, InclinationAngle);
+            EXPECT_EQ(e.Amplitude, DefaultTimingAmplitude);
+            const auto k = static_cast<std::int64_t>(std::floor(e.Epoch));
+            const double truth = primary ? TrueMinima::MinimumAt(TrueMinima::Star1BehindPhase, k, TimingAmplitude,
+                                                                 InclinationAngle)
+                                         : TrueMinima::MinimumAt(TrueMinima::Star1InFrontPhase, k + 1,
+                                                                 TimingAmplitude, InclinationAngle);
             largestError = std::max(largestError, std::fabs(e.Measured - truth));
             offset += e.ModelDelay - e.OminusC;
         }
         EXPECT_LT(largestError, c.tolerance);
-        // O-C against -A sin(phi) cos(i) up to the constant the ephemeris leaves.
-        offset /= static_cast<double>(timings.size());
+        // O-C against -A sin(phi) sin(i) up to the constant the ephemeris leaves, for both types alike.
+        offset /= static_cast<double>(EclipseTimings().size());
         double largestResidual = 0, swing = 0;
-        for (const EclipseTiming& e : timings) {
+        for (const EclipseTiming& e : EclipseTimings()) {
             const double phi = PlanetAngleAtTime(e.Measured);
-            const double model = -TimingAmplitude * std::sin(phi) * std::cos(InclinationAngle);
-            EXPECT_DOUBLE_EQ(e.ModelDelay, model);
+            const double inclination = Pi / 2 - InclinationAngle;
+            const double model = -TimingAmplitude * std::sin(phi) * std::sin(inclination);
+            EXPECT_NEAR(e.ModelDelay, model, 1e-15);
             largestResidual = std::max(largestResidual, std::fabs(e.OminusC - (model - offset)));
             swing = std::max(swing, std::fabs(e.OminusC));
         }
@@ -186,37 +208,49 @@ TEST_F(TimingRun, TimesEveryPrimaryEclipseOfAHundredPeriodsToWellBelowAStep)
         // (CTest runs this test in a German one).
         std::ostringstream lastOminusC;
         lastOminusC.imbue(std::locale::classic());
-        lastOminusC << std::showpos << std::fixed << std::setprecision(4) << timings.back().OminusC;
+        lastOminusC << std::showpos << std::fixed << std::setprecision(4) << EclipseTimings().back().OminusC;
         EXPECT_NE(TimingProgressStatus().find("the last O-C " + lastOminusC.str() + " periods"), std::string::npos)
             << TimingProgressStatus();
         EXPECT_GT(swing, 0.9 * TimingAmplitude * std::cos(InclinationAngle)) << "the O-C waves with the planet";
-        std::printf("p %.0f, %3d steps per period: largest |measured - true| %.2e, largest O-C residual %.2e periods\n",
+        std::printf("p %.1f, %3d steps per period: largest |measured - true| %.2e, largest O-C residual %.2e periods\n",
                     c.p, c.steps, largestError, largestResidual);
 
-        // A yellow dot on each timing (the last lap's few steps have drawn over the first dot's column).
-        for (std::size_t n = 1; n < timings.size(); ++n) {
-            const std::int32_t x = OminusCColumn(timings[n].Measured);
-            const std::int32_t y = OminusCRow(timings[n].OminusC);
-            EXPECT_EQ(Screen().Pixel(x + 1, y + 1), Colour(GraphKernel::Yellow)) << "eclipse " << n;
+        // A filled yellow dot on each Min I, an open light cyan one on each Min II (the last lap's few steps
+        // have drawn over the first dots' columns); the model's line may cross a dot's middle.
+        const int r = OminusCDotRadius();
+        for (const EclipseTiming& e : EclipseTimings()) {
+            if (e.Measured < 1.5) continue;
+            const std::int32_t x = OminusCColumn(e.Measured);
+            const std::int32_t y = OminusCRow(e.OminusC);
+            if (e.Type == MinimumType::Primary) {
+                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
+                const TColor inside = Screen().Pixel(x, y - r + 1);
+                EXPECT_TRUE(inside == Colour(GraphKernel::Yellow) || inside == Colour(GraphKernel::LightGreen))
+                    << "filled (or crossed by the model's line), E = " << e.Epoch;
+                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
+            } else {
+                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
+                EXPECT_NE(Screen().Pixel(x, y - r + 1), Colour(GraphKernel::LightCyan)) << "open, E = " << e.Epoch;
+                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
+            }
         }
-        // The model's faint curve across the whole strip (under the dots where it meets them), through the dots.
+        // The model's line across the whole strip, drawn over the dots, and through them.
         int columnsWithCurve = 0;
-        for (int x = 0; x < 1600; ++x) {
-            const int curve = CountInRect(Colour(GraphKernel::DarkGray), x, Strip().Top, x + 1, Strip().Bottom + 1);
-            const int dots = CountInRect(Colour(GraphKernel::Yellow), x, Strip().Top, x + 1, Strip().Bottom + 1);
-            columnsWithCurve += curve + dots > 0;
-        }
+        for (int x = 0; x < 1600; ++x)
+            columnsWithCurve += CountInRect(Colour(GraphKernel::LightGreen), x, Strip().Top, x + 1, Strip().Bottom + 1) > 0;
         EXPECT_GT(columnsWithCurve, 1590);
-        const EclipseTiming& middle = timings[50];
-        const std::int32_t x = OminusCColumn(middle.Measured + 0.5);
-        int curveRow = -1;
-        for (int y = Strip().Top; y <= Strip().Bottom; ++y)
-            if (Screen().Pixel(x, y) == Colour(GraphKernel::DarkGray)) curveRow = y;
-        EXPECT_NEAR(curveRow, OminusCRow(middle.OminusC), 2);
+        for (const std::size_t n : {10u, 50u, 90u}) {
+            const EclipseTiming& e = minI[n];
+            const std::int32_t x = OminusCColumn(e.Measured);
+            int curveRow = -1;
+            for (int y = Strip().Top; y <= Strip().Bottom; ++y)
+                if (Screen().Pixel(x, y) == Colour(GraphKernel::LightGreen)) curveRow = y;
+            EXPECT_NEAR(curveRow, OminusCRow(e.OminusC), 2) << "through the dot of E = " << e.Epoch;
+        }
     }
 }
 
-// Least squares of O-C = a (-sin(phi) cos(i)) + c: the amplitude a of the measured wave.
+// Least squares of O-C = a (-sin(phi) cos(tilt)) + c over both types: the amplitude a of the measured wave.
 double FittedAmplitude(const std::vector<EclipseTiming>& timings, std::size_t from)
 {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -260,7 +294,7 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
         if (doublings > 0) Press('+');
         if (doublings < 0) Press('-');
         Periods(100.3);
-        ASSERT_EQ(EclipseTimings().size(), 100u);
+        ASSERT_EQ(EclipseTimings().size(), 199u);
         fitted.push_back(FittedAmplitude(EclipseTimings(), 0));
     }
     EXPECT_NEAR(fitted[0], DefaultTimingAmplitude, 1e-3);
@@ -272,39 +306,62 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     TimingAmplitude = DefaultTimingAmplitude;
     Periods(50.3);
     const std::size_t before = EclipseTimings().size();
-    ASSERT_EQ(before, 50u);
-    Ticks(30);  // into the primary eclipse at 50.75
+    ASSERT_EQ(before, 99u) << "Min I at 0.75 ... 49.75, Min II at 1.25 ... 49.25";
+    Ticks(30);  // into Min I at 50.75
     Press('+');
+    const std::size_t atChange = EclipseTimings().size();
+    ASSERT_EQ(atChange, 100u) << "and Min II at 50.25";
     Periods(50);
     const std::vector<EclipseTiming>& timings = EclipseTimings();
-    ASSERT_EQ(timings.size(), 99u);
-    EXPECT_EQ(timings[before].Number, 51) << "eclipse 50 was under way when A changed";
-    EXPECT_NEAR(FittedAmplitude(timings, before), 2 * DefaultTimingAmplitude, 2e-3);
+    ASSERT_EQ(timings.size(), 199u) << "Min I at 0.75 ... 99.75 but 50.75, Min II at 1.25 ... 100.25";
+    EXPECT_EQ(timings[atChange].Epoch, 50.5) << "Min I of epoch 50 was under way when A changed";
+    EXPECT_EQ(timings[atChange].Amplitude, 2 * DefaultTimingAmplitude);
+    EXPECT_EQ(timings[atChange - 1].Amplitude, DefaultTimingAmplitude);
+    EXPECT_NEAR(FittedAmplitude(timings, atChange), 2 * DefaultTimingAmplitude, 2e-3);
+    ASSERT_EQ(MissedEpochRuns().size(), 1u);
+    EXPECT_EQ(MissedEpochRuns()[0].First, 50);
+    EXPECT_EQ(MissedEpochRuns()[0].Last, 50);
+    EXPECT_EQ(MissedEpochRuns()[0].Reason, MissedBecause::AmplitudeChanged);
 }
 
-TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhy)
+TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
 {
     struct Case {
         double p;
-        const char* said;
+        const char* minI;
+        const char* minII;
     };
-    for (const Case& c : {Case{2.4, "no primary eclipse"}, Case{2.26, "too shallow"}}) {
+    // With the proposed radii the disks part beyond p = 2.27, and graze near it; Min II (star 1 in front,
+    // 2.3 % of the light edge-on) is under 1 % deep from about p = 1.15 on (0.5 % at 1.5).
+    const std::vector<Case> cases = {{2.4, "Min I: no eclipse at this tilt", "Min II: no eclipse at this tilt"},
+                                     {2.26, "Min I: too shallow to time", "Min II: "},
+                                     {1.5, "Min I: 9 timed", "Min II: too shallow to time (0."}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.p);
         Answers answers = ProposedAnswers;
         answers.EclipseParameter = c.p;
         SetUpWith(answers);
         if (!TimingMode) Press('t');
-        Periods(10);
-        EXPECT_TRUE(EclipseTimings().empty());
+        Periods(9.3);
+        EXPECT_TRUE(OfType(MinimumType::Secondary).empty());
+        EXPECT_NE(TimingProgressStatus().find(c.minI), std::string::npos) << TimingProgressStatus();
+        EXPECT_NE(TimingProgressStatus().find(c.minII), std::string::npos) << TimingProgressStatus();
+        if (!OfType(MinimumType::Primary).empty()) continue;
         EXPECT_EQ(DotsOnScreen(), 0);
-        EXPECT_NE(TimingProgressStatus().find(c.said), std::string::npos) << TimingProgressStatus();
     }
+    // With Min I timed and Min II too shallow, the timings file says why every Min II is missing.
+    ASSERT_EQ(MissedEpochRuns().size(), 1u);
+    EXPECT_EQ(MissedEpochRuns()[0].First, 0.5);
+    EXPECT_EQ(MissedEpochRuns()[0].Last, 7.5) << "the Min II at 8.25, judged as its half orbit ends at 8.5";
+    EXPECT_EQ(MissedEpochRuns()[0].Step, 1);
+    EXPECT_EQ(MissedEpochRuns()[0].Type, MinimumType::Secondary);
+    EXPECT_EQ(MissedEpochRuns()[0].Reason, MissedBecause::TooShallow);
 
     // Tilted step by step past the last eclipse: the dots stop, and none come after.
     SetUpWith(ProposedAnswers);
     Periods(5.3);
     const int dots = DotsOnScreen();
-    EXPECT_GT(dots, 4 * 9 - 1);
+    EXPECT_GT(dots, 0);
     for (int i = 0; i < 96; ++i) QTest::keyClick(window.get(), Qt::Key_Down);
     Ticks(96);
     ASSERT_NEAR(EclipseParameter, 2.4, 1e-12);
@@ -312,7 +369,16 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhy)
     Periods(10);
     EXPECT_EQ(EclipseTimings().size(), timed);
     EXPECT_EQ(DotsOnScreen(), dots);
-    EXPECT_NE(TimingProgressStatus().find("no primary eclipse"), std::string::npos);
+    EXPECT_NE(TimingProgressStatus().find("Min I: no eclipse at this tilt ("), std::string::npos)
+        << TimingProgressStatus();
+    // The missing epochs from the tilt's first change on: as the cursor keys tilt the orbit, the eclipses
+    // under way are lost, then too shallow, then gone; the last run covers both types to the end.
+    ASSERT_FALSE(MissedEpochRuns().empty());
+    const MissedEpochs& last = MissedEpochRuns().back();
+    EXPECT_EQ(last.Reason, MissedBecause::NoEclipse);
+    EXPECT_EQ(last.Step, 0.5);
+    EXPECT_GE(last.Last - last.First, 8);
+    EXPECT_EQ(last.Last, EpochOf(MinimumType::Primary, TotalTime - 0.5, OfType(MinimumType::Primary)[0].Measured));
 }
 
 TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
@@ -333,17 +399,20 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     EXPECT_NE(StarAngle, StarAngleAtStep(StepCount, StepsPerPeriod));
     EXPECT_EQ(PlanetAngle, PlanetAngleAtStep(StepCount, StepsPerPeriod));
 
+    // From the first whole Min I after the switch at 2.2 periods, at 2.75: Min I to 6.75, Min II to 7.25.
     const std::vector<EclipseTiming> firstRun = EclipseTimings();
-    ASSERT_EQ(firstRun.size(), 5u) << "from the first whole eclipse after the switch at 2.2 periods";
-    EXPECT_GT(firstRun[0].Measured, 201.0 / 90);
-    EXPECT_GE(DotsOnScreen(), 5 * 8) << "five dots of 3 x 3 pixels, the first under the curve's start";
+    ASSERT_EQ(firstRun.size(), 10u);
+    EXPECT_EQ(firstRun[0].Type, MinimumType::Primary);
+    EXPECT_NEAR(firstRun[0].Measured, 2.75, 0.01);
+    EXPECT_EQ(firstRun.back().Epoch, 4.5);
+    EXPECT_GE(DotsOnScreen(), 10 * 8) << "ten dots";
 
     // "l" clears the dots with the other plots; the timing goes on with its ephemeris.
     Press('l');
     EXPECT_EQ(DotsOnScreen(), 0);
     Periods(1);
-    EXPECT_EQ(EclipseTimings().size(), 6u);
-    EXPECT_EQ(EclipseTimings().back().Number, 5);
+    EXPECT_EQ(EclipseTimings().size(), 12u);
+    EXPECT_EQ(EclipseTimings().back().Epoch, 5.5);
     EXPECT_GT(DotsOnScreen(), 0);
 
     // Off: the strip and the panel's timing lines go, and the stars turn evenly again.
@@ -360,7 +429,8 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
     Press('t');
     Periods(2);
     ASSERT_FALSE(EclipseTimings().empty());
-    EXPECT_EQ(EclipseTimings().front().Number, 0);
+    EXPECT_EQ(EclipseTimings().front().Epoch, 0);
+    EXPECT_EQ(EclipseTimings().front().Type, MinimumType::Primary);
     EXPECT_GT(EclipseTimings().front().Measured, switchedOn);
     EXPECT_EQ(EclipseTimings().front().OminusC, 0);
 }
@@ -371,7 +441,7 @@ TEST_F(TimingRun, ANewInputKeepsTheModeAndStartsTheTimingAfresh)
     Press('t');
     Press('+');
     Periods(3);
-    ASSERT_EQ(EclipseTimings().size(), 3u);
+    ASSERT_EQ(EclipseTimings().size(), 5u) << "Min I at 0.75, 1.75, 2.75 and Min II at 1.25, 2.25";
     Answers answers = ProposedAnswers;
     answers.EclipseParameter = 1;
     SetUpWith(answers);
@@ -431,19 +501,23 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
         rows.push_back(Fields(line));
     }
     const std::vector<EclipseTiming>& timings = EclipseTimings();
-    ASSERT_EQ(timings.size(), 20u);
+    ASSERT_EQ(timings.size(), 39u) << "Min I at 0.75 ... 19.75, Min II at 1.25 ... 19.25";
     ASSERT_EQ(rows.size(), timings.size());
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        ASSERT_EQ(rows[n].size(), 5u);
-        EXPECT_EQ(std::stoll(rows[n][0]), timings[n].Number);
+        ASSERT_EQ(rows[n].size(), 7u);
+        EXPECT_EQ(RealField(rows[n][0]), timings[n].Epoch);
+        EXPECT_EQ(rows[n][1], timings[n].Type == MinimumType::Primary ? "I" : "II");
         // 17 significant digits give back every double exactly, read as a program reads a CSV file, whatever
         // its locale.
-        EXPECT_EQ(RealField(rows[n][1]), timings[n].Measured);
-        EXPECT_EQ(RealField(rows[n][2]), timings[n].Computed);
-        EXPECT_EQ(RealField(rows[n][3]), timings[n].OminusC);
-        EXPECT_EQ(RealField(rows[n][4]), timings[n].ModelDelay);
+        EXPECT_EQ(RealField(rows[n][2]), timings[n].Measured);
+        EXPECT_EQ(RealField(rows[n][3]), timings[n].Computed);
+        EXPECT_EQ(RealField(rows[n][4]), timings[n].OminusC);
+        EXPECT_EQ(RealField(rows[n][5]), timings[n].ModelDelay);
+        EXPECT_EQ(RealField(rows[n][6]), DefaultTimingAmplitude);
     }
-    EXPECT_EQ(rows[0][3], "0");
+    EXPECT_EQ(rows[0][0] + " " + rows[0][1] + " " + rows[0][4], "0 I 0");
+    EXPECT_EQ(rows[1][0] + " " + rows[1][1], "0.5 II");
+    EXPECT_EQ(rows[2][0] + " " + rows[2][1], "1 I");
 
     // A directory that has gone away: the failure is reported with the file's name, in the panel too.
     const fs::path doomed = scratch / "doomed";
@@ -459,6 +533,89 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     }
     fs::current_path(scratch);
     EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT03.csv"));
+}
+
+TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)
+{
+    struct Case {
+        double reach, scale;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {0.05, 0.06, "\xB1" "0.06 P"},       {0.0524, 0.06, "\xB1" "0.06 P"}, {0.1, 0.12, "\xB1" "0.12 P"},
+        {0.1024, 0.12, "\xB1" "0.12 P"},     {0.025, 0.03, "\xB1" "0.03 P"},  {0.0125, 0.015, "\xB1" "0.015 P"},
+        {0.00625, 0.008, "\xB1" "0.008 P"},  {0.2, 0.25, "\xB1" "0.25 P"},    {0.9, 1, "\xB1" "1 P"},
+    };
+    const double saved = OminusCScale();
+    for (const Case& c : cases) {
+        const double scale = OminusCScaleFor(c.reach);
+        EXPECT_EQ(scale, c.scale) << c.reach;
+        EXPECT_GE(scale, 1.1 * c.reach) << "room above the highest dot";
+        EXPECT_LE(scale, 1.1 * 1.25 * c.reach) << "and not much more";
+        SetOminusCScale(scale);
+        EXPECT_EQ(OminusCScaleText(), c.written);
+    }
+    SetOminusCScale(saved);
+}
+
+// At the screen's size (1280 x 720 in one of its runs): the O-C wave fills the strip, the scale is written
+// at the strip's edge, the zero line shows, and "+" rescales the strip and draws every dot anew on it.
+TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
+{
+    SetUpWith(ProposedAnswers);
+    Press('t');
+    Periods(100.3);
+    const OminusCRows rows = Strip();
+    ASSERT_GT(rows.Bottom, rows.Top + 10);
+    const int width = GraphKernel::MaxX() + 1;
+    const TColor yellow = Colour(GraphKernel::Yellow), cyan = Colour(GraphKernel::LightCyan);
+
+    // The dots as they are on the screen: the rows they cover, and each one's colour at its place.
+    struct DotRows {
+        int top = INT32_MAX, bottom = -1, pixels = 0;
+    };
+    auto dotRows = [&]() {
+        DotRows d;
+        for (int y = rows.Top - 5; y <= rows.Bottom + 5; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const TColor c = Screen().Pixel(x, y);
+                if (c != yellow && c != cyan) continue;
+                ++d.pixels;
+                d.top = std::min(d.top, y);
+                d.bottom = std::max(d.bottom, y);
+            }
+        }
+        return d;
+    };
+    auto expectDotsAtTheirPlaces = [&](const char* when) {
+        const int r = OminusCDotRadius();
+        for (const EclipseTiming& e : EclipseTimings()) {
+            if (e.Measured < 1.5) continue;  // the last lap's steps have drawn over the first dots' columns
+            const TColor colour = e.Type == MinimumType::Primary ? yellow : cyan;
+            EXPECT_EQ(Screen().Pixel(OminusCColumn(e.Measured), OminusCRow(e.OminusC) + r), colour)
+                << when << ", E = " << e.Epoch;
+        }
+    };
+
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.06 P");
+    EXPECT_GE(OminusCDotSize(), 3);
+    const DotRows before = dotRows();
+    const int height = rows.Bottom - rows.Top + 1;
+    EXPECT_GE(before.bottom - before.top + 1, height / 2) << "the wave spans at least half the strip";
+    expectDotsAtTheirPlaces("at A = 0.05");
+    // The zero line, dashed, in a colour a projector shows; the scale in white at the strip's right edge.
+    EXPECT_GT(CountInRect(Colour(GraphKernel::LightGray), 0, OminusCRow(0), width, OminusCRow(0) + 1), width / 2);
+    const int label = Screen().TextWidth(OminusCScaleText());
+    EXPECT_GT(CountInRect(Colour(GraphKernel::White), width - 2 * label, rows.Top, width, rows.Top + GraphKernel::CellHeight), 10);
+
+    // "+" doubles A: the scale grows to hold the new wave, and the dots timed so far are drawn anew on it,
+    // nearer the zero line, none left at their old places.
+    Press('+');
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.12 P");
+    const DotRows after = dotRows();
+    expectDotsAtTheirPlaces("after \"+\"");
+    EXPECT_NEAR(after.bottom - after.top, (before.bottom - before.top) / 2.0, OminusCDotSize() + 1.0);
+    EXPECT_NEAR(after.pixels, before.pixels, before.pixels / 20) << "the same dots, redrawn, and no old ones";
 }
 
 }  // namespace

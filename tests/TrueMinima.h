@@ -1,8 +1,9 @@
 #pragma once
-// The model's true primary minima, found on the model itself and not on any sampled light curve: the
-// times t at which the observed star angle 2 pi (t - Delta(t)) is 3 pi / 2 + 2 pi k. There star 2 (at the
-// star angle) is nearest to the observer and star 1 (opposite it) farthest, and both stand on the same
-// sky column, so that their projected distance is smallest, edge-on or tilted.
+// The model's true minima, found on the model itself and not on any sampled light curve: the times t at
+// which the observed star angle 2 pi (t - Delta(t)) is 3 pi / 2 + 2 pi k (star 2, at the star angle,
+// nearest to the observer and star 1 opposite it farthest: star 1 behind) or pi / 2 + 2 pi k (star 1 in
+// front). Both stars then stand on the same sky column, so that their projected distance is smallest,
+// edge-on or tilted.
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
@@ -11,15 +12,17 @@
 
 namespace TrueMinima {
 
-// The observed phase of the star pair that puts star 1 behind star 2.
-constexpr double PrimaryPhase = 0.75;
+// The observed phases of the star pair that put star 1 behind star 2, and in front of it.
+constexpr double Star1BehindPhase = 0.75;
+constexpr double Star1InFrontPhase = 0.25;
+constexpr double PrimaryPhase = Star1BehindPhase;
 
-// The time of the k-th primary minimum (k = 0 is the first after the set-up) for amplitude A and tilt i.
-// t - Delta(t) grows strictly (its slope is 1 - A 0.02 pi cos(phi) cos(i) > 0), so bisection on a bracket
-// of one period around the undelayed time converges to the one root.
-inline double PrimaryMinimum(std::int64_t k, double amplitude, double inclinationAngle)
+// The time of the k-th minimum at this observed phase (k = 0 is the first after the set-up) for amplitude
+// A and tilt i. t - Delta(t) grows strictly (its slope is 1 - A 0.02 pi cos(phi) cos(i) > 0), so bisection
+// on a bracket of one period around the undelayed time converges to the one root.
+inline double MinimumAt(double phase, std::int64_t k, double amplitude, double inclinationAngle)
 {
-    const double target = PrimaryPhase + static_cast<double>(k);
+    const double target = phase + static_cast<double>(k);
     auto excess = [&](double t) {
         return t - Model::LightTravelDelay(amplitude, Model::PlanetAngleAtTime(t), inclinationAngle) - target;
     };
@@ -31,10 +34,20 @@ inline double PrimaryMinimum(std::int64_t k, double amplitude, double inclinatio
     return (low + high) / 2;
 }
 
-// The number k of the true primary minimum nearest to a time.
+// The k-th minimum with star 1 behind star 2.
+inline double PrimaryMinimum(std::int64_t k, double amplitude, double inclinationAngle)
+{
+    return MinimumAt(Star1BehindPhase, k, amplitude, inclinationAngle);
+}
+
+// The number k of the true minimum at this observed phase nearest to a time.
+inline std::int64_t NearestMinimum(double time, double phase = PrimaryPhase)
+{
+    return static_cast<std::int64_t>(std::llround(time - phase));
+}
 inline std::int64_t NearestPrimary(double time)
 {
-    return static_cast<std::int64_t>(std::llround(time - PrimaryPhase));
+    return NearestMinimum(time, PrimaryPhase);
 }
 
 }  // namespace TrueMinima

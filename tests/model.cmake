@@ -3,3 +3,5 @@
 eclipse_unit_test(photometry_test SOURCES PhotometryTest.cpp AnswerRangesTest.cpp)
 eclipse_unit_test(orbit_and_time_test SOURCES OrbitGeometryTest.cpp TimeBaseTest.cpp)
 eclipse_unit_test(eclipse_timer_test SOURCES EclipseTimerTest.cpp)
+# The documents whose words about the period the timing test checks against the timed minima.
+target_compile_definitions(eclipse_timer_test PRIVATE ECLIPSE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

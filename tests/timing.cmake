@@ -2,6 +2,10 @@
 # the eclipse timer alone: model.cmake).
 eclipse_test(timing_mode_test SOURCES TimingModeTest.cpp QT)
 eclipse_tests_in_german(timing_mode_test)
+# The O-C strip on a projector's screen.
+add_test(NAME timing_strip_1280x720 COMMAND timing_mode_test --gtest_filter=*Strip*:OminusCScale.*)
+set_tests_properties(timing_strip_1280x720 PROPERTIES TIMEOUT 300 LABELS offscreen
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-1280x720.json")
 
 add_test(NAME timing_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_timing.sh $<TARGET_FILE:eclipsetiming>)

@@ -76,7 +76,7 @@ shot after_d
 [ "$(changed before_d after_d "${file_line[@]}")" -gt 0 ] || fail "the panel does not name the data file"
 
 header=$(awk '!/^#/ { print; exit }' "$scratch/eclipsetimingD01.csv")
-[ "$header" = "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence" ] ||
+[ "$header" = "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence,phase_from_min_I" ] ||
   fail "header row: $header"
 rows=$(($(grep -vc '^#' "$scratch/eclipsetimingD01.csv") - 1))
 [ "$rows" -eq 9000 ] || fail "$rows rows, not 9000"

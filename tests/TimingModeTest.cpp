@@ -9,6 +9,7 @@
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "TrueMinima.h"
+#include "UserLocale.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
@@ -533,6 +534,31 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     }
     fs::current_path(scratch);
     EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT03.csv"));
+}
+
+// Under a German desktop the C library writes a decimal comma; the timing lines keep the point, as every
+// other panel line does.
+TEST_F(TimingRun, TheTimingLinesWriteTheSameNumbersInAGermanLocale)
+{
+    UserLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Active()) << "no locale de_DE.UTF-8: run the test through CTest";
+    Answers answers = ProposedAnswers;
+    answers.EclipseParameter = 1.5;  // Min I timed, Min II too shallow: both kinds of number in the line
+    SetUpWith(answers);
+    Press('t');
+    Periods(9.3);
+    const std::string line = TimingProgressStatus();
+    const std::vector<EclipseTiming> minI = OfType(MinimumType::Primary);
+    ASSERT_FALSE(minI.empty());
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%+.4f", minI.back().OminusC);
+    std::replace(std::begin(expected), std::end(expected), ',', '.');
+    EXPECT_NE(line.find(std::string("the last O-C ") + expected + " periods"), std::string::npos) << line;
+    EXPECT_NE(line.find("too shallow to time (0."), std::string::npos) << line;
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[i - 1])) && line[i] == ',' &&
+                     std::isdigit(static_cast<unsigned char>(line[i + 1])))
+            << line;
 }
 
 TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)

@@ -14,11 +14,39 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+
 #include <sys/prctl.h>
 
 namespace FensterGraf {
 
 namespace {
+
+// A mouse event's position on the surface: the window's own coordinates times its pixel ratio. The mouse
+// surface lies at the client origin, so its coordinates are the window's.
+struct SurfacePoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
+SurfacePoint SurfacePointOf(const QMouseEvent& event)
+{
+    const QPointF position = event.position();
+    if (Grundfenster == nullptr) return {position.toPoint().x(), position.toPoint().y()};
+    return {Grundfenster->ToSurface(position.x()), Grundfenster->ToSurface(position.y())};
+}
+
+void ReportMove(const QMouseEvent& event)
+{
+    const SurfacePoint at = SurfacePointOf(event);
+    OnMouseMove(at.X, at.Y, event.buttons() & Qt::LeftButton, event.buttons() & Qt::RightButton);
+}
+
+void ReportDown(const QMouseEvent& event)
+{
+    const SurfacePoint at = SurfacePointOf(event);
+    OnMouseDown(at.X, at.Y, event.buttons() & Qt::LeftButton, event.buttons() & Qt::RightButton);
+}
 
 // The mouse surface over the top rows: it reports moves, and its button releases count as clicks.
 class TMouseSurface : public QWidget {
@@ -30,19 +58,11 @@ public:
     }
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(),
-                    event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
-    }
+    void mouseMoveEvent(QMouseEvent* event) override { ReportMove(*event); }
     // Presses stop here, as they did on the original picture component: over the picture area only the
     // release counts as a click.
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(),
-                    event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
-    }
+    void mouseReleaseEvent(QMouseEvent* event) override { ReportDown(*event); }
 };
 
 std::int32_t ButtonsOf(bool left, bool right)
@@ -89,15 +109,21 @@ TGrundfenster::~TGrundfenster()
 void TGrundfenster::OnCreate()
 {
     Grundfenster = this;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    GraphKernel::ScreenWidth = screen.width();
-    GraphKernel::ScreenHeight = screen.height();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    pixelRatio_ = screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+    // The screen's size in its device pixels: the surface's size.
+    GraphKernel::ScreenWidth = ToSurface(area.width());
+    GraphKernel::ScreenHeight = ToSurface(area.height());
     // The window covers the screen from creation on, so that MaxX and MaxY are right before it is shown.
-    setGeometry(screen);
-    grafikBMP_->setGeometry(0, 0, screen.width(), std::min(MouseSurfaceHeight, screen.height()));
+    setGeometry(area);
+    // The mouse surface covers the top rows of the surface.
+    const int mouseRows = static_cast<int>(std::ceil(MouseSurfaceHeight / pixelRatio_));
+    grafikBMP_->setGeometry(0, 0, area.width(), std::min(mouseRows, area.height()));
 
     surface_ = std::make_unique<Platform::Canvas>(GraphKernel::ScreenWidth, GraphKernel::ScreenHeight,
                                                   WindowColour);
+    surface_->SetTextScale(pixelRatio_);
     surface_->font = Platform::Font{"System", 10, 13, false, 0};
     GraphKernel::DrawingCanvas = surface_.get();
     GraphKernel::MeasureCharacterCell();
@@ -137,11 +163,23 @@ void TGrundfenster::ShowHeldPicture()
     setUpdatesEnabled(true);
 }
 
+std::int32_t TGrundfenster::ToSurface(double windowPixels) const
+{
+    return static_cast<std::int32_t>(std::floor(windowPixels * pixelRatio_ + 1e-9));
+}
+
+QRect TGrundfenster::ToWindow(const Platform::PixelRect& r) const
+{
+    if (pixelRatio_ == 1) return QRect(int(r.Left), int(r.Top), int(r.Right - r.Left), int(r.Bottom - r.Top));
+    // Every window pixel that shows a part of the rectangle.
+    const auto down = [this](std::int64_t v) { return int(std::floor(double(v) / pixelRatio_)); };
+    const auto up = [this](std::int64_t v) { return int(std::ceil(double(v) / pixelRatio_)); };
+    return QRect(QPoint(down(r.Left), down(r.Top)), QPoint(up(r.Right) - 1, up(r.Bottom) - 1));
+}
+
 void TGrundfenster::ShowChanges()
 {
-    for (const Platform::PixelRect& r : surface_->TakeChangedRects()) {
-        update(QRect(int(r.Left), int(r.Top), int(r.Right - r.Left), int(r.Bottom - r.Top)));
-    }
+    for (const Platform::PixelRect& r : surface_->TakeChangedRects()) update(ToWindow(r));
 }
 
 TModalTicks::TModalTicks()
@@ -196,7 +234,22 @@ void TGrundfenster::paintEvent(QPaintEvent* event)
     storeWarmUp_.Wait();
     // The surface is kept in memory: whatever the window system asks for is shown again from there.
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawImage(r, surface_->Image(), r);
+    if (pixelRatio_ == 1) {
+        for (const QRect& r : event->region()) painter.drawImage(r, surface_->Image(), r);
+        return;
+    }
+    // Each surface pixel lands on one device pixel of the screen: the painter scales by the ratio, and the
+    // surface's pixels of a window rectangle are drawn into it at the ratio's reciprocal.
+    const QRect whole(0, 0, surface_->Width(), surface_->Height());
+    for (const QRect& r : event->region()) {
+        const QRect pixels = QRect(QPoint(ToSurface(r.left()), ToSurface(r.top())),
+                                   QPoint(ToSurface(r.right() + 1) - 1, ToSurface(r.bottom() + 1) - 1))
+                                 .intersected(whole);
+        if (pixels.isEmpty()) continue;
+        const QRectF target(pixels.x() / pixelRatio_, pixels.y() / pixelRatio_, pixels.width() / pixelRatio_,
+                            pixels.height() / pixelRatio_);
+        painter.drawImage(target, surface_->Image(), QRectF(pixels));
+    }
 }
 
 void TGrundfenster::resizeEvent(QResizeEvent* event)
@@ -220,26 +273,29 @@ void TGrundfenster::focusOutEvent(QFocusEvent* event)
 
 void TGrundfenster::mousePressEvent(QMouseEvent* event)
 {
-    OnMouseDown(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() & Qt::LeftButton,
-                event->buttons() & Qt::RightButton);
+    ReportDown(*event);
 }
 
 void TGrundfenster::mouseMoveEvent(QMouseEvent* event)
 {
-    OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y(), event->buttons() & Qt::LeftButton,
-                event->buttons() & Qt::RightButton);
+    ReportMove(*event);
 }
 
 std::int32_t ClientWidth()
 {
-    if (Grundfenster != nullptr) return Grundfenster->width();
+    if (Grundfenster != nullptr) return Grundfenster->ToSurface(Grundfenster->width());
     return GraphKernel::DrawingCanvas != nullptr ? GraphKernel::DrawingCanvas->Width() : 0;
 }
 
 std::int32_t ClientHeight()
 {
-    if (Grundfenster != nullptr) return Grundfenster->height();
+    if (Grundfenster != nullptr) return Grundfenster->ToSurface(Grundfenster->height());
     return GraphKernel::DrawingCanvas != nullptr ? GraphKernel::DrawingCanvas->Height() : 0;
+}
+
+double PixelRatio()
+{
+    return Grundfenster != nullptr ? Grundfenster->PixelRatio() : 1;
 }
 
 void OnMouseMove(std::int32_t x, std::int32_t y, bool left, bool right)

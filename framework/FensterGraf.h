@@ -65,6 +65,15 @@ public:
     void ShowHeldPicture();
     Platform::Canvas& canvas() { return *surface_; }
     QWidget* GrafikBMP() const { return grafikBMP_; }
+    // Device pixels of the screen to each of the window's own pixels: 1 on most screens, 2 at a desktop
+    // scale of 200 %. The surface has the screen's device pixels, so that what it shows is as sharp as the
+    // screen; every coordinate the framework gives or takes (MaxX, the mouse, the changed rectangles) is a
+    // surface pixel, and only the window's edges (painting, mouse events) convert from the window's own.
+    double PixelRatio() const { return pixelRatio_; }
+    // A length in the window's own pixels as surface pixels, and the window rectangle that covers a
+    // rectangle of surface pixels.
+    std::int32_t ToSurface(double windowPixels) const;
+    QRect ToWindow(const Platform::PixelRect& surfaceRect) const;
     QTimer* Timer() const { return timer_; }
 
     void OnTimer();
@@ -80,6 +89,7 @@ protected:
 
 private:
     void OnCreate();
+    double pixelRatio_ = 1;
     std::unique_ptr<Platform::Canvas> surface_;
     Platform::BackingStoreWarmUp storeWarmUp_;
     QWidget* grafikBMP_ = nullptr;
@@ -119,9 +129,11 @@ inline std::string TextFileName;         // the companion files beside the execu
 inline std::string PictureFileName;
 
 // ---- Client area -------------------------------------------------------------------------------------
-// The main window's client size; without a window, the size of the bound drawing surface.
+// The main window's client size in surface pixels; without a window, the size of the bound drawing surface.
 std::int32_t ClientWidth();
 std::int32_t ClientHeight();
+// The main window's PixelRatio; 1 without a window.
+double PixelRatio();
 
 // ---- Palette -----------------------------------------------------------------------------------------
 // The sixteen named entries (colour mode) or entries 0..15 (black and white) to fixed colours.

@@ -98,6 +98,11 @@ public:
     void TextOut(std::int64_t x, std::int64_t y, const std::string& text);
     int TextWidth(const std::string& text);
     int TextHeight(const std::string& text);
+    // Fonts are drawn this many times their size (1 unless set): the surface of a window whose screen has
+    // several device pixels to each of the window's pixels carries that ratio, so that its text is as tall
+    // on the screen as it is at 1:1.
+    void SetTextScale(double scale);
+    double TextScale() const { return textScale_; }
 
     // Copies source pixels one to one (the two rectangles must have the same size; the parts of either
     // that lie outside its surface are left out).
@@ -137,6 +142,7 @@ private:
     ChangeList changeLog_{{}, 512};
     bool changeLogOn_ = false;
 
+    double textScale_ = 1;
     Font cachedFontSpec_;
     std::unique_ptr<QFont> cachedFont_;
     std::unique_ptr<QFontMetrics> cachedMetrics_;

@@ -17,10 +17,17 @@ const QFont& Canvas::QtFont()
     shape.Color = 0;
     if (!cachedFont_ || !(shape == cachedFontSpec_)) {
         cachedFontSpec_ = shape;
-        cachedFont_ = std::make_unique<QFont>(MakeQtFont(shape));
+        cachedFont_ = std::make_unique<QFont>(MakeQtFont(shape, textScale_));
         cachedMetrics_ = std::make_unique<QFontMetrics>(*cachedFont_, &image_);
     }
     return *cachedFont_;
+}
+
+void Canvas::SetTextScale(double scale)
+{
+    if (!(scale > 0) || scale == textScale_) return;
+    textScale_ = scale;
+    cachedFont_.reset();
 }
 
 const QFontMetrics& Canvas::Metrics()

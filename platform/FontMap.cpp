@@ -1,5 +1,9 @@
 #include "FontMap.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Platform {
 
 QString ResolveFontFamily(const std::string& name)
@@ -22,11 +26,12 @@ int PointsToPixels(int points)
     return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
 }
 
-QFont MakeQtFont(const Font& font)
+QFont MakeQtFont(const Font& font, double scale)
 {
     QFont qfont(ResolveFontFamily(font.Name));
     const int pixels = font.PixelHeight > 0 ? font.PixelHeight : PointsToPixels(font.Size);
-    qfont.setPixelSize(std::max(pixels, 1));
+    const double scaled = std::clamp(std::round(pixels * scale), 1.0, double(std::numeric_limits<int>::max()));
+    qfont.setPixelSize(static_cast<int>(scaled));
     qfont.setBold(font.Bold);
     qfont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     qfont.setHintingPreference(QFont::PreferFullHinting);

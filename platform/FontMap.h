@@ -12,7 +12,9 @@ namespace Platform {
 QString ResolveFontFamily(const std::string& name);
 // Points become pixels at 96 dots per inch, rounded as the original system does (size * 96 / 72).
 int PointsToPixels(int points);
-// Glyphs are drawn without antialiasing, so that text pixels take exactly the colours asked for.
-QFont MakeQtFont(const Font& font);
+// Glyphs are drawn without antialiasing, so that text pixels take exactly the colours asked for. The
+// font's pixel size is multiplied by scale (rounded): a surface with several pixels to each of the
+// window's pixels draws its text as tall on the screen as a surface at 1:1.
+QFont MakeQtFont(const Font& font, double scale = 1);
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -85,11 +86,15 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return false;
 }
 
-std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+// The X server counts the frame in the screen's pixels; Qt places windows in its own, of which a screen
+// at a desktop scale of 200 % has two to every pixel of the window.
+std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents,
+                                     double ratio)
 {
     const std::vector<std::uint32_t> values = Property(connection, window, extents, XCB_ATOM_CARDINAL);
     if (values.size() != 4) return std::nullopt;
-    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+    const auto logical = [ratio](std::uint32_t pixels) { return int(std::lround(pixels / ratio)); };
+    return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
 }
 
 }  // namespace
@@ -117,7 +122,8 @@ std::optional<QMargins> FrameOfWindow(QWidget& window)
     if (!WindowManagerRuns(connection, root)) return QMargins();
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     // The window manager keeps the frame of a window it knows up to date.
-    if (const auto known = FrameExtents(connection, id, extents)) return known;
+    const double ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1;
+    if (const auto known = FrameExtents(connection, id, extents, ratio)) return known;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (!WindowManagerSupports(connection, root, request)) return std::nullopt;
 
@@ -133,7 +139,7 @@ std::optional<QMargins> FrameOfWindow(QWidget& window)
     // here until it is there.
     const auto deadline = std::chrono::steady_clock::now() + FrameAnswerWait;
     for (;;) {
-        if (const auto answer = FrameExtents(connection, id, extents)) return answer;
+        if (const auto answer = FrameExtents(connection, id, extents, ratio)) return answer;
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -21,7 +21,8 @@ void AskForBorderWithoutButtons(QWidget& window);
 
 // The frame (left, top, right, bottom) that the window manager puts around the window, title bar included,
 // asked for before the window is mapped where the window manager offers that; none without a window
-// manager. Unknown (nothing) off X11, or where the window manager does not tell in time.
+// manager, in the window's own pixels. Unknown (nothing) off X11, or where the window manager does not tell
+// in time.
 std::optional<QMargins> FrameOfWindow(QWidget& window);
 
 // Key and button presses that the X server delivers to a window which Qt then drops because a modal

@@ -43,7 +43,9 @@ void SaveUpperHalf(NameOf nameOf, bool filmFrame)
 void UpdateInclination()
 {
     TiltOrbit();
-    WriteLegendLine(MaxX() - 100, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
+    // Ten characters in from the right edge: 100 pixels with the 10-pixel cell of a 1600 x 1024 screen, and
+    // as many characters with a larger cell (a screen at 200 %), where 100 pixels would cut the text.
+    WriteLegendLine(MaxX() - 10 * CellWidth, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
 }
 
 void ClearPlots()

@@ -19,6 +19,7 @@
 #include "model/Photometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace Simulation {
@@ -153,8 +154,11 @@ void ShowHelpPage()
     if (!FileExists(FensterGraf::TextFileName)) return;
     const std::vector<std::string> lines = ReadHelpPage(FensterGraf::TextFileName);
     const std::int32_t clientHeight = MaxY() + 1;
-    const std::vector<std::int32_t> rows = HelpPageRows(
-        lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, DialogHeightToKeepFree()), clientHeight);
+    // The dialog is measured in the window's own pixels, the page in the surface's.
+    const auto dialogHeight =
+        static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
+    const std::vector<std::int32_t> rows =
+        HelpPageRows(lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, dialogHeight), clientHeight);
     SetTextCursor(0, 2 * CellHeight);
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -60,7 +60,7 @@ public:
     {
         Platform::Canvas fresh(Screen().Width(), Screen().Height(), BlackColour);
         fresh.font = Screen().font;
-        const std::int32_t x = GraphKernel::MaxX() - 100;
+        const std::int32_t x = GraphKernel::MaxX() - 10 * GraphKernel::CellWidth;
         Platform::Canvas* screen = GraphKernel::DrawingCanvas;
         GraphKernel::DrawingCanvas = &fresh;
         GraphKernel::TextOutXY(x, 2 * GraphKernel::CellHeight, text, GraphKernel::White);

@@ -1,5 +1,5 @@
-// The help page behind the questions, on the screen that the test runs on (CTest runs it on 1600 x 1024 and
-// on 1024 x 768): the centred dialog hides none of its text at the first input (Courier 10) nor after Esc
+// The help page behind the questions, on the screen that the test runs on (CTest runs it on 1600 x 1024, on
+// 1024 x 768, and on 3200 x 2048 at a desktop scale of 200 %): the centred dialog hides none of its text at the first input (Courier 10) nor after Esc
 // (Courier 12), and the whole page fits on the screen.
 #include "GraphKernel.h"
 #include "HelpPage.h"
@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -75,7 +76,7 @@ public:
 
     // What one showing of the dialog left on the screen.
     struct Showing {
-        QRect dialog;  // in the main window's coordinates, frame included
+        QRect dialog;  // in the surface's pixels, frame included
         int inkUnderDialog = 0;
         int pointSize = 0;
     };
@@ -83,7 +84,12 @@ public:
     Showing Look(TEingabeDialog& d)
     {
         Showing seen;
-        seen.dialog = QRect(window->mapFromGlobal(d.frameGeometry().topLeft()), d.frameGeometry().size());
+        // The dialog in the window's own pixels, the page in the surface's.
+        const double ratio = FensterGraf::PixelRatio();
+        const QRect frame(window->mapFromGlobal(d.frameGeometry().topLeft()), d.frameGeometry().size());
+        seen.dialog = QRect(QPoint(int(std::floor(frame.left() * ratio)), int(std::floor(frame.top() * ratio))),
+                            QPoint(int(std::ceil((frame.right() + 1) * ratio)) - 1,
+                                   int(std::ceil((frame.bottom() + 1) * ratio)) - 1));
         seen.inkUnderDialog = CountInRect(BlackColour, seen.dialog.left(), seen.dialog.top(),
                                           seen.dialog.right() + 1, seen.dialog.bottom() + 1);
         seen.pointSize = Screen().font.Size;

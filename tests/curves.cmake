@@ -6,3 +6,7 @@ target_compile_definitions(help_page_test PRIVATE HELP_PAGE_FILE="${CMAKE_SOURCE
 add_test(NAME help_page_test_1024x768 COMMAND help_page_test)
 set_tests_properties(help_page_test_1024x768 PROPERTIES TIMEOUT 300 LABELS offscreen
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-1024x768.json")
+# And at a desktop scale of 200 %, where the dialog is measured in the window's pixels and the page in twice as many.
+add_test(NAME help_page_test_scale2 COMMAND help_page_test)
+set_tests_properties(help_page_test_scale2 PROPERTIES TIMEOUT 300 LABELS offscreen ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-3200x2048.json;QT_SCALE_FACTOR=2")

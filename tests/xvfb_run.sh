@@ -1,6 +1,7 @@
-# Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 on a display number Xvfb
-# chooses itself (so tests running side by side never meet), with no window manager or, when
-# ECLIPSE_TEST_WM names one (openbox, icewm), with that window manager; sets DISPLAY, and stops everything and
+# Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 (or ECLIPSE_TEST_SCREEN,
+# WIDTHxHEIGHT) on a display number Xvfb chooses itself (so tests running side by side never meet), with no
+# window manager or, when ECLIPSE_TEST_WM names one (openbox, icewm), with that window manager; sets
+# DISPLAY, and stops everything and
 # removes the scratch directory on exit.
 # Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel, shot,
 # changed, the status panel's rows (panel_top, panel_bottom, panel_line_rows), wait_for_state_line,
@@ -32,7 +33,7 @@ fail() {
 
 # -noreset: by default the server resets whenever its last client leaves, and a program connecting during
 # that reset (say, just as a polling xdotool disconnects) would find no server and abort.
-Xvfb -displayfd 3 -screen 0 1600x1024x24 -nolisten tcp -noreset 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${ECLIPSE_TEST_SCREEN:-1600x1024}x24" -nolisten tcp -noreset 3>"$scratch/.display" 2>"$scratch/.xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/.display" ] && break
@@ -186,8 +187,10 @@ dialog_seen() {
   [ "$(count '#00A000')" -ge 10 ] || return 1
   [ "$(count '#FF0000')" -ge 10 ] || return 1
   [ "$(count '#FFFFFF')" -ge $((WIDTH * HEIGHT / 2)) ] || return 1
-  # The prompt's row band: dark glyph pixels there, and their pattern as the fingerprint.
-  convert "$scratch/.dialog.png" -crop "${WIDTH}x22+0+22" +repage -threshold 50% "$scratch/.prompt.png"
+  # The prompt's row band: dark glyph pixels there, and their pattern as the fingerprint. Qt draws the dialog
+  # QT_SCALE_FACTOR times as large as designed.
+  local band=$((22 * ${QT_SCALE_FACTOR:-1}))
+  convert "$scratch/.dialog.png" -crop "${WIDTH}x${band}+0+${band}" +repage -threshold 50% "$scratch/.prompt.png"
   [ "$(convert "$scratch/.prompt.png" -format '%[fx:int((1-mean)*w*h)]' info:)" -ge 20 ] || return 1
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}:$(convert "$scratch/.prompt.png" gray:- | md5sum | cut -c1-16)"
 }

@@ -73,7 +73,7 @@ inline void SetUpDefaultScene()
 {
     using namespace Simulation;
     SetDefaults();
-    TakeAnswers({0.5, 1, 10, 0, 90});
+    TakeAnswers(ProposedAnswers);
     SetUpScene();
     FensterGraf::Initialized = true;
     Paused = false;

@@ -3,6 +3,7 @@
 
 #include "Bitmap.h"
 #include "GraphKernel.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -90,13 +91,14 @@ Platform::Bitmap ScreenPicture(const std::string& fileName, std::int32_t x1, std
     if (width <= 0 || height <= 0) {
         throw Platform::FileError(Platform::FileErrorText(
             "Cannot write", fileName,
-            "the rectangle from (" + std::to_string(x1) + ", " + std::to_string(y1) + ") to (" + std::to_string(x2) +
-                ", " + std::to_string(y2) + ") holds no pixels"));
+            "the rectangle from (" + NumberText::Integer(x1) + ", " + NumberText::Integer(y1) + ") to (" +
+                NumberText::Integer(x2) + ", " + NumberText::Integer(y2) + ") holds no pixels"));
     }
     if (width * height > Platform::Bitmap::MaxPixels) {
         throw Platform::FileError(Platform::FileErrorText(
             "Cannot write", fileName,
-            "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large"));
+            "a picture of " + NumberText::Integer(width) + " x " + NumberText::Integer(height) +
+                " pixels is too large"));
     }
     Platform::Bitmap bitmap;
     bitmap.Monochrome = !GraphKernel::ColourMode;

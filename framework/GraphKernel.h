@@ -75,6 +75,14 @@ void SetTextAlign(std::uint8_t horizontal, std::uint8_t vertical);
 void SetTextBackground(std::int32_t colour);
 // text is a string of Windows-1252 bytes; (x, y) is placed by the justification.
 void TextOutXY(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour);
+// Where TextOutXY puts text given the point (x, y) and a justification (TextAlignH, TextAlignV; values
+// beyond 2 count as 2) in the canvas font: columns Left..Right - 1, rows Top..Bottom - 1. Empty without a
+// canvas.
+struct TextBox {
+    std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+TextBox PlaceText(std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t alignH,
+                  std::uint8_t alignV);
 void SetFont(const std::string& name, std::int32_t size, std::int32_t bold);  // bold == 1 is bold
 void SetTextCursor(std::int32_t x, std::int32_t y);
 void WriteText(const std::string& text);  // at the cursor, wrapping once past MaxX

@@ -1,7 +1,10 @@
 // GraphKernel's conversions between numbers and text: the w.d format code and the two parsers with
-// their 1-based error positions. Written with std::to_chars / std::from_chars and our own character
-// tests, so that neither the locale nor the C library's idea of blanks and digits takes part.
+// their 1-based error positions. The digits come from NumberText (std::to_chars) and the parsers use
+// std::from_chars and our own character tests, so that neither the locale nor the C library's idea of
+// blanks and digits takes part.
 #include "GraphKernel.h"
+
+#include "NumberText.h"
 
 #include "Rounding.h"
 
@@ -19,9 +22,6 @@ namespace {
 // A counted string holds at most 255 characters: a wider field could not be stored, and a format code
 // such as 1e9 would otherwise ask for a gigabyte of blanks.
 constexpr std::int64_t MaxFieldWidth = 255;
-
-// Enough for every double in fixed notation with up to ten decimals (DBL_MAX has 309 digits).
-constexpr std::size_t FixedBufferSize = 400;
 
 // Significant digits beyond this many cannot change the nearest double; all that matters of them is
 // that the value lies above the cut, which a last kept digit of 1 preserves.
@@ -77,16 +77,6 @@ std::string RightAligned(std::string digits, std::int64_t width)
     return digits;
 }
 
-std::string Fixed(double value, int decimals)
-{
-    // Zero carries no sign in the output, whichever zero it is.
-    if (value == 0) value = 0;
-    std::array<char, FixedBufferSize> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), written.ptr);
-}
-
 }  // namespace
 
 std::string FormatReal(double value, double code)
@@ -99,8 +89,8 @@ std::string FormatReal(double value, double code)
     const std::int64_t width = static_cast<std::int64_t>(std::clamp(whole, -double(MaxFieldWidth), double(MaxFieldWidth)));
 
     // Infinities and NaN have no digits; to_chars writes them as "inf", "-inf" and "nan", aligned like numbers.
-    if (decimals < 1) return RightAligned(Fixed(Rounding::RoundHalfEven(value), 0), width);
-    return RightAligned(Fixed(value, decimals), width + decimals + 2);
+    if (decimals < 1) return RightAligned(NumberText::Fixed(Rounding::RoundHalfEven(value), 0), width);
+    return RightAligned(NumberText::Fixed(value, decimals), width + decimals + 2);
 }
 
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos)

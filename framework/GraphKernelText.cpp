@@ -32,19 +32,29 @@ void TextOutXY(std::int32_t x, std::int32_t y, const std::string& text, std::int
         if (canvas->brush.Color != background) canvas->brush.Color = background;
         canvas->brush.Style = BrushStyle::Solid;
     }
-    const std::int64_t w = canvas->TextWidth(text);
-    const std::int64_t h = canvas->TextHeight(text);
+    const TextBox box = PlaceText(x, y, text, TextAlignH, TextAlignV);
     canvas->font.Color = Palette[colour];
-    // Justification values beyond 2 are taken as 2 (right, top).
-    std::int64_t left = x;
-    if (TextAlignH == 1) left = x - w / 2;
-    else if (TextAlignH >= 2) left = x - w;
-    std::int64_t top = y - h;
-    if (TextAlignV == 1) top = y - h / 2;
-    else if (TextAlignV >= 2) top = y;
-    canvas->TextOut(left, top, text);
+    canvas->TextOut(box.Left, box.Top, text);
     canvas->brush.Color = brushColour;
     canvas->brush.Style = brushStyle;
+}
+
+TextBox PlaceText(std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t alignH, std::uint8_t alignV)
+{
+    Platform::Canvas* canvas = DrawingCanvas;
+    if (canvas == nullptr) return {};
+    const std::int64_t w = canvas->TextWidth(text);
+    const std::int64_t h = canvas->TextHeight(text);
+    TextBox box;
+    box.Left = x;
+    if (alignH == 1) box.Left = x - w / 2;
+    else if (alignH >= 2) box.Left = x - w;
+    box.Top = y - h;
+    if (alignV == 1) box.Top = y - h / 2;
+    else if (alignV >= 2) box.Top = y;
+    box.Right = box.Left + w;
+    box.Bottom = box.Top + h;
+    return box;
 }
 
 void MeasureCharacterCell()

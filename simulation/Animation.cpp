@@ -4,6 +4,7 @@
 #include "Bitmap.h"
 #include "CurveExport.h"
 #include "FensterGraf.h"
+#include "FileNames.h"
 #include "GraphKernel.h"
 #include "ImageSave.h"
 #include "LegendLines.h"
@@ -22,13 +23,6 @@ namespace Simulation {
 using namespace GraphKernel;
 
 namespace {
-
-std::string Digits(std::int32_t number, int width)
-{
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
-    return digits;
-}
 
 template <typename NameOf>
 void SaveUpperHalf(NameOf nameOf, bool filmFrame)
@@ -56,22 +50,11 @@ void UpdateInclination()
 
 void ClearPlots()
 {
-    SetFill(255, Black, Black);
-    FillBar(0, MaxY() / 2 - 95, MaxX(), 95);
+    ClearPlotStrip();
     ClearTimingPlot();
 }
 
 }  // namespace
-
-std::string PictureName(const std::string& prefix, std::int32_t number)
-{
-    return prefix + Digits(number, 2) + ".bmp";
-}
-
-std::string FilmFrameName(const std::string& prefix, std::int32_t number)
-{
-    return prefix + "F" + Digits(number, 3) + ".bmp";
-}
 
 void SavePicture()
 {

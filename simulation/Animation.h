@@ -38,11 +38,6 @@ constexpr std::int32_t SlowestStepDelay = 1024;
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);
 
-// File names in the current directory: prefix + two digits (plain decimal from 100 on) + ".bmp", and
-// prefix + "F" + three digits (plain decimal from 1000 on) + ".bmp".
-std::string PictureName(const std::string& prefix, std::int32_t number);
-std::string FilmFrameName(const std::string& prefix, std::int32_t number);
-
 // Saves the upper half of the screen (scene band and plots) under the next number whose name is free,
 // decided in the same step that creates the file, so that no picture is ever replaced, not even one that
 // another copy of the program saves at the same moment. PictureCount takes that number, or on failure the

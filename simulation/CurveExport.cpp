@@ -1,7 +1,10 @@
 #include "CurveExport.h"
 
+#include "FileNames.h"
 #include "FileWriting.h"
+#include "NumberText.h"
 #include "Photometry.h"
+#include "ProgramIdentity.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "TimingMode.h"
@@ -9,63 +12,12 @@
 #include "model/OrbitGeometry.h"
 #include "model/TimeBase.h"
 
-#include <charconv>
 #include <numbers>
 #include <ostream>
 #include <string>
-#include <system_error>
-
-#ifndef ECLIPSETIMING_NAME
-#error "the build passes the program's name and version to this file"
-#endif
+#include <string_view>
 
 namespace Simulation {
-
-const char* const DataFileProgram = ECLIPSETIMING_NAME " " ECLIPSETIMING_VERSION;
-
-void AppendReal(std::string& line, double value)
-{
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-void AppendInteger(std::string& line, std::int64_t value)
-{
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    if (error == std::errc{}) line.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
-                            const PieceProducer& produce)
-{
-    try {
-        const std::string name =
-            Platform::WriteNumberedFile(counter, nameOf, [&produce](const Platform::ContentWriter& write) {
-                produce([&write](std::string& piece) {
-                    write(piece);
-                    piece.clear();
-                    return true;
-                });
-            });
-        NoteFileSaved(name, false);
-        return name;
-    } catch (const Platform::FileError& error) {
-        NoteSaveFailed(error.what());
-        throw;
-    }
-}
-
-void WritePieces(std::ostream& out, const PieceProducer& produce)
-{
-    produce([&out](std::string& piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        piece.clear();
-        return static_cast<bool>(out);
-    });
-    out.flush();
-}
 
 void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix,
                      std::string_view lineEnd)
@@ -73,7 +25,7 @@ void AppendParameter(std::string& text, const char* name, double value, std::str
     text += linePrefix;
     text += name;
     text += " = ";
-    AppendReal(text, value);
+    text += NumberText::Exact(value);
     text += lineEnd;
 }
 
@@ -81,9 +33,9 @@ void AppendInclination(std::string& text)
 {
     const double tilt = InclinationAngle * 180 / std::numbers::pi;
     text += "# inclination (90 degrees edge-on) = ";
-    AppendReal(text, 90 - tilt);
+    text += NumberText::Exact(90 - tilt);
     text += " degrees: the orbits tilted ";
-    AppendReal(text, tilt);
+    text += NumberText::Exact(tilt);
     text += " degrees from edge-on; p = 2 cot(inclination)\n";
 }
 
@@ -95,20 +47,40 @@ void AppendAnswers(std::string& text, std::string_view linePrefix, std::string_v
     AppendParameter(text, "eclipse parameter p (as used now)", EclipseParameter, linePrefix, lineEnd);
     text += linePrefix;
     text += "time steps per period = ";
-    AppendInteger(text, StepsPerPeriod);
+    text += NumberText::Integer(StepsPerPeriod);
     text += lineEnd;
 }
 
-std::string SeriesFileName(const std::string& prefix, char series, std::int32_t number, std::string_view extension)
+void AppendHeading(std::string& text, const char* holds)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return prefix + series + digits + std::string(extension);
+    text += "# ";
+    text += ProgramTitle();
+    text += ": ";
+    text += holds;
+    text += '\n';
+    AppendAnswers(text);
 }
 
-std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number)
+void WriteContent(std::ostream& out, const Platform::ContentProducer& produce)
 {
-    return SeriesFileName(prefix, series, number, ".csv");
+    // Once the stream has failed the rest is not written; the failure state tells the caller.
+    produce([&out](std::string_view piece) {
+        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    out.flush();
+}
+
+std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
+                            const Platform::ContentProducer& produce)
+{
+    try {
+        const std::string name = Platform::WriteNumberedFile(counter, nameOf, produce);
+        NoteFileSaved(name, false);
+        return name;
+    } catch (const Platform::FileError& error) {
+        NoteSaveFailed(error.what());
+        throw;
+    }
 }
 
 const char* const CurveHeader =
@@ -116,26 +88,21 @@ const char* const CurveHeader =
 
 namespace {
 
-// Rows are gathered in a buffer of about this size before they go to the stream.
+// Rows are gathered in a buffer of about this size before they are written.
 constexpr std::size_t FlushBytes = 1 << 16;
 
 // One row is formatted in place and appended whole: appending field by field costs more than the digits.
 class RowText {
 public:
-    void Real(double value) { Put(std::to_chars(at_, end_, value, std::chars_format::general, 17)); }
-    void Integer(std::int64_t value) { Put(std::to_chars(at_, end_, value)); }
+    void Real(double value) { at_ = NumberText::PutExact(at_, value); }
+    void Integer(std::int64_t value) { at_ = NumberText::PutInteger(at_, value); }
     void Char(char c) { *at_++ = c; }
     void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
 
 private:
-    // 9 fields of at most 24 characters each, separators and the line end.
-    void Put(std::to_chars_result result)
-    {
-        if (result.ec == std::errc{}) at_ = result.ptr;
-    }
-    char text_[256];
+    // 9 fields of at most NumberText::MaxLength characters each, separators and the line end.
+    char text_[9 * (NumberText::MaxLength + 1)];
     char* at_ = text_;
-    char* const end_ = text_ + sizeof text_ - 1;
 };
 
 void AppendRow(std::string& buffer, const Model::CurveSample& sample)
@@ -165,21 +132,18 @@ void AppendRow(std::string& buffer, const Model::CurveSample& sample)
 std::string Comments(const CurveRowPlan& plan)
 {
     std::string text;
-    text += "# ";
-    text += DataFileProgram;
-    text += ": the light curve and the planet's influence on the period\n";
-    AppendAnswers(text);
+    AppendHeading(text, "the light curve and the planet's influence on the period");
     AppendInclination(text);
     text += "# rows: ";
-    AppendInteger(text, Model::PlanetLapPeriods);
+    text += NumberText::Integer(Model::PlanetLapPeriods);
     text += " periods from the set-up's starting position\n";
     if (plan.Stride > 1) {
         text += "# thinned evenly: one step in ";
-        AppendInteger(text, plan.Stride);
+        text += NumberText::Integer(plan.Stride);
         text += " is written (";
-        AppendInteger(text, plan.Rows);
+        text += NumberText::Integer(plan.Rows);
         text += " of ";
-        AppendInteger(text, plan.Steps);
+        text += NumberText::Integer(plan.Steps);
         text += " steps)\n";
     }
     if (TimingMode) {
@@ -228,8 +192,8 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
 
 namespace {
 
-// The whole content, handed to `take` in pieces of about FlushBytes (the last one possibly empty).
-void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
+// The whole content, written in pieces of about FlushBytes.
+void ProduceCurveData(std::int64_t maxRows, const Platform::ContentWriter& write)
 {
     std::string buffer;
     buffer.reserve(FlushBytes + 1024);
@@ -240,21 +204,19 @@ void ProduceCurveData(std::int64_t maxRows, const PieceTaker& take)
     buffer += Comments(plan);
     for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
         AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step, DelayAmplitudeNow()));
-        if (buffer.size() >= FlushBytes && !take(buffer)) return;
+        if (buffer.size() >= FlushBytes) {
+            write(buffer);
+            buffer.clear();
+        }
     }
-    take(buffer);
+    write(buffer);
 }
 
 }  // namespace
 
 void WriteCurveData(std::ostream& out, std::int64_t maxRows)
 {
-    WritePieces(out, [maxRows](const PieceTaker& take) { ProduceCurveData(maxRows, take); });
-}
-
-std::string DataFileName(const std::string& prefix, std::int32_t number)
-{
-    return NumberedCsvName(prefix, 'D', number);
+    WriteContent(out, [maxRows](const Platform::ContentWriter& write) { ProduceCurveData(maxRows, write); });
 }
 
 void SaveCurveData()
@@ -262,7 +224,7 @@ void SaveCurveData()
     // Made and written in pieces: the largest file runs to some 110 MB.
     PublishDataFile(
         DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
-        [](const PieceTaker& take) { ProduceCurveData(MaxCurveRows, take); });
+        [](const Platform::ContentWriter& write) { ProduceCurveData(MaxCurveRows, write); });
 }
 
 }  // namespace Simulation

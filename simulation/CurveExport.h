@@ -1,17 +1,17 @@
 #pragma once
-// The data behind both curves as a CSV file (key "d"): one row per time step over the hundred periods
-// that the period plot spans, from the set-up's starting position, for the parameters as they are now.
+// The data behind both curves as a CSV file (key "d"): one row per time step over one lap of the planet
+// (Model::PlanetLapPeriods periods, the span of the period plot) from the set-up's starting position, for
+// the parameters as they are now.
 //
 // File layout: comment lines starting with "#" (the program's name and version, the five parameters, the
 // thinning if any, the meaning of the columns), one header row, then the rows. Fields are separated by ",",
-// reals have 17 significant digits and "." as the decimal point whatever the locale; comment lines hold no
-// ",", so a spreadsheet, Python's csv module (skipping lines that start with "#") and pandas
+// reals have 17 significant digits and "." as the decimal point whatever the locale (NumberText.h); comment
+// lines hold no ",", so a spreadsheet, Python's csv module (skipping lines that start with "#") and pandas
 // (comment="#") read the file as it stands.
 
 #include "FileWriting.h"
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -19,11 +19,6 @@
 namespace Simulation {
 
 // ---- What every data file shares ----------------------------------------------------------------------
-// The program's name and version, for a file's first comment line.
-extern const char* const DataFileProgram;
-// One field: a real with 17 significant digits and "." whatever the locale, or an integer.
-void AppendReal(std::string& line, double value);
-void AppendInteger(std::string& line, std::int64_t value);
 // linePrefix + "name = value" + lineEnd; a data file's comment line by default.
 void AppendParameter(std::string& text, const char* name, double value, std::string_view linePrefix = "# ",
                      std::string_view lineEnd = "\n");
@@ -32,26 +27,21 @@ void AppendParameter(std::string& text, const char* name, double value, std::str
 void AppendAnswers(std::string& text, std::string_view linePrefix = "# ", std::string_view lineEnd = "\n");
 // The comment line of the inclination as it is now (90 degrees edge-on) and the tilt from edge-on.
 void AppendInclination(std::string& text);
-// prefix + the series' letter + two digits + extension, the plain number from 100 on.
-std::string SeriesFileName(const std::string& prefix, char series, std::int32_t number, std::string_view extension);
-// The same with the extension ".csv".
-std::string NumberedCsvName(const std::string& prefix, char series, std::int32_t number);
-// A file's content made in pieces: the producer hands each piece to take, which empties it and tells
-// whether to go on (false once the stream behind it has failed).
-using PieceTaker = std::function<bool(std::string& piece)>;
-using PieceProducer = std::function<void(const PieceTaker& take)>;
-// Writes the pieces to the stream and flushes it; the stream's failure state tells whether all arrived.
-void WritePieces(std::ostream& out, const PieceProducer& produce);
-// Publishes what produce writes under the next free name of a numbered series in the current directory,
-// never replacing a file, and tells the status panel the name or the failure. The file appears complete
-// or not at all. Returns the name; throws Platform::FileError.
+// The first comment line, "# eclipsetiming 1.0: " and what the file holds, and the comment lines of the
+// five answers.
+void AppendHeading(std::string& text, const char* holds);
+// Writes what produce makes to the stream and flushes it; the stream's failure state tells whether all of
+// it arrived.
+void WriteContent(std::ostream& out, const Platform::ContentProducer& produce);
+// Writes what produce makes under the next free name of a numbered series in the current directory, never
+// replacing a file, and tells the status panel the name or the failure. The file appears complete or not at
+// all. Returns the name; throws Platform::FileError.
 std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName& nameOf,
-                            const PieceProducer& produce);
+                            const Platform::ContentProducer& produce);
 
 // ---- The curves --------------------------------------------------------------------------------------
 
-// A file holds at most MaxCurveRows rows, over one lap of the planet (Model::PlanetLapPeriods periods), the
-// span of the period plot.
+// A file holds at most MaxCurveRows rows.
 constexpr std::int64_t MaxCurveRows = 1'000'000;
 
 // Which steps a file holds: steps 0, Stride, 2 Stride, ... below Steps, Rows of them. Stride is the smallest
@@ -72,14 +62,12 @@ extern const char* const CurveHeader;
 // Model::CurveSampleAtStep. The stream's failure state tells whether everything was written.
 void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
 
-// prefix + "D" + two digits + ".csv", the plain number from 100 on.
-std::string DataFileName(const std::string& prefix, std::int32_t number);
-
 // Number of the last data file written; counted apart from the pictures, 0 at program start.
 inline std::int32_t DataFileCount = 0;
 
-// Key "d": writes the data into the current directory under the next free data file name, never replacing
-// a file, and tells the status panel. The file appears complete or not at all. Throws Platform::FileError.
+// Key "d": writes the data into the current directory under the next free data file name (FileNames.h),
+// never replacing a file, and tells the status panel. The file appears complete or not at all. Throws
+// Platform::FileError.
 void SaveCurveData();
 
 }  // namespace Simulation

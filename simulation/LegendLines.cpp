@@ -14,21 +14,14 @@ std::vector<LegendLine> Lines;
 // Half the 32-bit range keeps left + width from wrapping inside FillBar.
 constexpr std::int64_t BoxLimit = std::numeric_limits<std::int32_t>::max() / 2;
 
-// TextOutXY's placement of a text by the justification.
+// Where TextOutXY puts the line's text.
 void PlaceBox(LegendLine& line)
 {
-    Platform::Canvas* canvas = GraphKernel::DrawingCanvas;
-    if (canvas == nullptr) return;
-    const std::int64_t w = canvas->TextWidth(line.Text);
-    const std::int64_t h = canvas->TextHeight(line.Text);
-    line.Left = line.X;
-    if (line.AlignH == 1) line.Left = line.X - w / 2;
-    else if (line.AlignH >= 2) line.Left = line.X - w;
-    line.Top = line.Y - h;
-    if (line.AlignV == 1) line.Top = line.Y - h / 2;
-    else if (line.AlignV >= 2) line.Top = line.Y;
-    line.Right = line.Left + w;
-    line.Bottom = line.Top + h;
+    const GraphKernel::TextBox box = GraphKernel::PlaceText(line.X, line.Y, line.Text, line.AlignH, line.AlignV);
+    line.Left = box.Left;
+    line.Top = box.Top;
+    line.Right = box.Right;
+    line.Bottom = box.Bottom;
 }
 
 void Write(const LegendLine& line)

@@ -2,13 +2,14 @@
 
 #include "GraphKernel.h"
 #include "LowerHalf.h"
+#include "NumberText.h"
+#include "SceneDrawing.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
 #include "WorldCoords.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -20,7 +21,7 @@ using namespace GraphKernel;
 
 namespace {
 
-// Periods across the strip: one lap of the planet, as for the period plot.
+// Periods across the strip: one lap of the planet, the period plot's time axis (LapAbscissa).
 constexpr double PeriodsAcross = Model::PlanetLapPeriods;
 
 // Periods of O-C from the zero line to the top or the bottom.
@@ -286,9 +287,7 @@ double OminusCScaleFor(double reach)
 
 std::string OminusCScaleText()
 {
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, Scale);
-    return "\xB1" + std::string(digits, error == std::errc{} ? end : digits) + " P";
+    return "\xB1" + NumberText::Shortest(Scale) + " P";
 }
 
 std::int32_t OminusCDotSize()
@@ -409,7 +408,7 @@ void EraseOminusCStrip()
 std::int32_t OminusCColumn(double time)
 {
     const StripMapping mapping(OminusCStripRows());
-    return WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross);
+    return WorldCoords::WorldToScreenX(LapAbscissa(IntoLap(time)));
 }
 
 std::int32_t OminusCRow(double ominusC)
@@ -427,8 +426,7 @@ struct Pixel {
 
 Pixel PixelOf(double time, double ominusC)
 {
-    const StripMapping mapping(OminusCStripRows());
-    return {WorldCoords::WorldToScreenX(IntoLap(time) * 2 / PeriodsAcross), WorldCoords::WorldToScreenY(ominusC)};
+    return {OminusCColumn(time), OminusCRow(ominusC)};
 }
 
 }  // namespace

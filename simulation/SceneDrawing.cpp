@@ -14,6 +14,7 @@ namespace Simulation {
 
 using GraphKernel::DrawingCanvas;
 using GraphKernel::DrawLine;
+using GraphKernel::FillBar;
 using GraphKernel::LightRed;
 using GraphKernel::MaxX;
 using GraphKernel::MaxY;
@@ -53,10 +54,10 @@ std::array<Body, 3> PaintingOrder(double a, double b, double c)
     return {PlanetBody, Star1Body, Star2Body};
 }
 
-// The strip of 90 rows below the scene: phase 0..2 across, brightness 0..TotalFlux upwards.
+// The plot strip: phase 0..2 across, brightness 0..TotalFlux upwards.
 void SetPlotWindow()
 {
-    SetViewport(0, MaxX(), MaxY() / 2 - 95, MaxY() / 2 - 5);
+    SetViewport(0, MaxX(), PlotStripTop(), PlotStripTop() + PlotStripRows);
     SetWorldWindow(0, 2, 0, TotalFlux);
 }
 
@@ -68,6 +69,22 @@ void SetSceneWindow()
     SetViewport(0, MaxX(), 0, bandBottom);
     const double h = bandBottom * 5.5 / MaxX();
     SetWorldWindow(-5.5, 5.5, -h, h);
+}
+
+std::int32_t PlotStripTop()
+{
+    return MaxY() / 2 - 95;
+}
+
+void ClearPlotStrip()
+{
+    SetFill(255, GraphKernel::Black, GraphKernel::Black);
+    FillBar(0, PlotStripTop(), MaxX(), MaxY() / 2 - PlotStripTop());
+}
+
+double LapAbscissa(double timeIntoLap)
+{
+    return timeIntoLap * 2 / Model::PlanetLapPeriods;
 }
 
 void FillCircle(std::int32_t x, std::int32_t y, std::int32_t rx, std::int32_t ry)
@@ -137,9 +154,9 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
     const double lapBefore = Model::TimeIntoPlanetLap(PrevTotalTime);
     const double lapNow = Model::TimeIntoPlanetLap(TotalTime);
     if (lapNow >= lapBefore) {
-        DrawLine(WorldToScreenX(lapBefore * 2 / Model::PlanetLapPeriods),
+        DrawLine(WorldToScreenX(LapAbscissa(lapBefore)),
                  WorldToScreenY(Model::PeriodPlotLevel(PrevInfluence) * TotalFlux),
-                 WorldToScreenX(lapNow * 2 / Model::PlanetLapPeriods),
+                 WorldToScreenX(LapAbscissa(lapNow)),
                  WorldToScreenY(Model::PeriodPlotLevel(PlanetInfluence) * TotalFlux), LightRed);
     }
 

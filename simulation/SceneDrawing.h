@@ -19,6 +19,15 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle);
 // at the same scale, the origin in the middle of the band.
 void SetSceneWindow();
 
+// The plot strip below the band, 90 rows from PlotStripTop() = (MaxY div 2) - 95 on: phase 0..2 periods
+// across for the brightness plot, and one lap of the planet across for the period plot and the O-C strip.
+constexpr std::int32_t PlotStripRows = 90;
+std::int32_t PlotStripTop();
+// Key "l": the plot strip and the four rows below it black, columns 0 to MaxX - 1.
+void ClearPlotStrip();
+// The plot strip's world abscissa (0..2) of a time into the planet's lap (0..Model::PlanetLapPeriods).
+double LapAbscissa(double timeIntoLap);
+
 // A filled ellipse with the bounding box (x - rx, y - ry) .. (x + rx, y + ry) in the brush colour that
 // SetFill left, without an outline; the canvas pen's colour and style are as before afterwards.
 // Any 32-bit values are safe, and only the rows on the surface cost time.

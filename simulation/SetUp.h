@@ -27,6 +27,8 @@ struct Answers {
     double EclipseParameter = 0;
     std::int32_t StepsPerPeriod = 0;
 };
+// The proposed answers of SetDefaults ("0.5", "1.0", "10", "0", "90") as the input reads them.
+constexpr Answers ProposedAnswers{0.5, 1.0, 10, 0, 90};
 // Takes accepted answers into the module state: the parameters as entered (p as answered, with no tilt
 // steps), and what follows from them at once, Star1Radius and TimeStep. The answers must be acceptable
 // (model/AnswerRanges.h).

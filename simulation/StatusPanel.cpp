@@ -3,6 +3,7 @@
 #include "GraphKernel.h"
 #include "LowerHalf.h"
 #include "Mathe.h"
+#include "NumberText.h"
 #include "Simulation.h"
 #include "TextRows.h"
 #include "model/CurveSample.h"
@@ -10,10 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <numbers>
-#include <system_error>
 #include <vector>
 
 namespace Simulation {
@@ -80,8 +79,8 @@ std::string StateLine()
 
 std::string SpeedLine()
 {
-    return "Speed:      wait " + std::to_string(StepDelay) + " ms after each step, " + std::to_string(StepsPerPeriod) +
-           " steps per period";
+    return "Speed:      wait " + NumberText::Integer(StepDelay) + " ms after each step, " +
+           NumberText::Integer(StepsPerPeriod) + " steps per period";
 }
 
 // The time and the tilt: the tilt is a state and shows at once, the time is a running figure.
@@ -91,18 +90,18 @@ std::string TimeLine()
     const double periodPhase = StepsPerPeriod >= 1 ? Model::PeriodPhaseAtStep(StepCount, StepsPerPeriod) : 0;
     const double tilt = InclinationAngle * 180 / std::numbers::pi;
     const std::string degrees(1, Mathe::DegreeSign);
-    return "Time:       " + Fixed(TotalTime, 3) + " periods since the set-up, phase " +
-           Fixed(periodPhase, 3) +
-           ";  p = " + Fixed(EclipseParameter, 3) + ": orbit tilted " + Fixed(tilt, 3) + degrees +
-           " from edge-on (inclination " + Fixed(90 - tilt, 3) + degrees + ")";
+    return "Time:       " + NumberText::Fixed(TotalTime, 3) + " periods since the set-up, phase " +
+           NumberText::Fixed(periodPhase, 3) + ";  p = " + NumberText::Fixed(EclipseParameter, 3) + ": orbit tilted " +
+           NumberText::Fixed(tilt, 3) + degrees + " from edge-on (inclination " + NumberText::Fixed(90 - tilt, 3) +
+           degrees + ")";
 }
 
 // The brightness as the frame on the screen shows it, light-travel time included.
 std::string BrightnessLine()
 {
     const double relative = TotalFlux > 0 ? FrameBrightness / TotalFlux : 1;
-    return "Brightness: " + Fixed(relative, 5) + " of the total light, " + Fixed(Model::MagnitudeDifference(relative), 4) +
-           " mag fainter";
+    return "Brightness: " + NumberText::Fixed(relative, 5) + " of the total light, " +
+           NumberText::Fixed(Model::MagnitudeDifference(relative), 4) + " mag fainter";
 }
 
 std::string FilmLine()
@@ -110,8 +109,8 @@ std::string FilmLine()
     if (!FilmMode) return "Film:       off";
     const std::int64_t frames = Notes.FilmTallyOpen ? Notes.FilmFrames : 0;
     const double megabytes = Notes.FilmTallyOpen ? static_cast<double>(Notes.FilmBytes) / 1e6 : 0;
-    return "Film:       on - " + std::to_string(frames) + (frames == 1 ? " frame, " : " frames, ") +
-           Fixed(megabytes, 1) + " MB written since switched on";
+    return "Film:       on - " + NumberText::Integer(frames) + (frames == 1 ? " frame, " : " frames, ") +
+           NumberText::Fixed(megabytes, 1) + " MB written since switched on";
 }
 
 // Control characters would show as boxes; a message of several lines is shown as one.
@@ -195,13 +194,6 @@ std::int32_t RowsOf(const std::vector<std::string>& lines, std::int64_t width = 
 }
 
 }  // namespace
-
-std::string Fixed(double value, int decimals)
-{
-    char digits[400];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    return error == std::errc{} ? std::string(digits, end) : std::string("?");
-}
 
 std::int32_t StatusPanelTop()
 {

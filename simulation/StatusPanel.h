@@ -45,10 +45,6 @@ std::int32_t StatusPanelRowsAtMost();
 // forgotten): what lies below the panel follows it.
 inline void (*StatusPanelMoved)() = nullptr;
 
-// A number as the panel's lines write it: fixed notation with the given decimals and "." whatever the
-// locale (Qt sets the C locale from the environment: a German desktop would give a decimal comma).
-std::string Fixed(double value, int decimals);
-
 // ---- Lines added by other modules ----------------------------------------------------------------------
 // Gives the text of one line whenever the panel is refreshed: keep it cheap, and in Windows-1252 like all
 // text on the screen. A line longer than the screen is wide takes several rows.

@@ -1,6 +1,8 @@
 #include "TimingExport.h"
 
 #include "CurveExport.h"
+#include "FileNames.h"
+#include "NumberText.h"
 #include "Simulation.h"
 #include "TimingMode.h"
 
@@ -37,10 +39,10 @@ const char* Because(MissedBecause reason)
 void AppendMissed(std::string& text, const MissedEpochs& run)
 {
     text += "# missing: E = ";
-    AppendReal(text, run.First);
+    text += NumberText::Exact(run.First);
     if (run.Last != run.First) {
         text += " to ";
-        AppendReal(text, run.Last);
+        text += NumberText::Exact(run.Last);
         text += run.Step == 0.5 ? " (every Min I and Min II)" : run.Type == Model::MinimumType::Primary
                                                                     ? " (every Min I)"
                                                                     : " (every Min II)";
@@ -55,10 +57,7 @@ void AppendMissed(std::string& text, const MissedEpochs& run)
 std::string Comments(const std::vector<EclipseTiming>& timings)
 {
     std::string text;
-    text += "# ";
-    text += DataFileProgram;
-    text += ": the times of minimum of both eclipses in timing mode\n";
-    AppendAnswers(text);
+    AppendHeading(text, "the times of minimum of both eclipses in timing mode");
     AppendInclination(text);
     AppendParameter(text, "timing amplitude A in periods (as used now)", TimingAmplitude);
     text += Star1BehindIsMinI() ? "# Min I: the deeper eclipse: star 1 behind star 2; Min II: star 1 in front of star 2\n"
@@ -67,15 +66,15 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
         text += "# no Min I has been timed yet\n";
     } else {
         text += "# ephemeris: computed_minimum = T0 + E x 1 period with T0 = ";
-        AppendReal(text, timings.front().Measured);
+        text += NumberText::Exact(timings.front().Measured);
         text += " (the first Min I)\n";
     }
     const std::int64_t timed = MinimaTimed(Model::MinimumType::Primary) + MinimaTimed(Model::MinimumType::Secondary);
     if (timed > static_cast<std::int64_t>(timings.size())) {
         text += "# the first ";
-        AppendInteger(text, static_cast<std::int64_t>(timings.size()));
+        text += NumberText::Integer(static_cast<std::int64_t>(timings.size()));
         text += " of ";
-        AppendInteger(text, timed);
+        text += NumberText::Integer(timed);
         text += " timings are kept\n";
     }
     text += "# times in periods of the star pair since the set-up\n"
@@ -91,42 +90,35 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
     return text;
 }
 
-// The whole content, handed to `take` in pieces of about PieceBytes (the last one possibly empty).
-void ProduceTimingData(const PieceTaker& take)
+// The whole content, written in pieces of about PieceBytes.
+void ProduceTimingData(const Platform::ContentWriter& write)
 {
     constexpr std::size_t PieceBytes = 1 << 16;
     const std::vector<EclipseTiming>& timings = EclipseTimings();
     std::string piece = Comments(timings);
     for (const EclipseTiming& timing : timings) {
-        AppendReal(piece, timing.Epoch);
+        piece += NumberText::Exact(timing.Epoch);
         piece += ',';
         piece += TypeName(timing.Type);
-        piece += ',';
-        AppendReal(piece, timing.Measured);
-        piece += ',';
-        AppendReal(piece, timing.Computed);
-        piece += ',';
-        AppendReal(piece, timing.OminusC);
-        piece += ',';
-        AppendReal(piece, timing.ModelDelay);
-        piece += ',';
-        AppendReal(piece, timing.Amplitude);
+        for (const double value :
+             {timing.Measured, timing.Computed, timing.OminusC, timing.ModelDelay, timing.Amplitude}) {
+            piece += ',';
+            piece += NumberText::Exact(value);
+        }
         piece += '\n';
-        if (piece.size() >= PieceBytes) take(piece);
+        if (piece.size() >= PieceBytes) {
+            write(piece);
+            piece.clear();
+        }
     }
-    take(piece);
+    write(piece);
 }
 
 }  // namespace
 
 void WriteTimingData(std::ostream& out)
 {
-    WritePieces(out, ProduceTimingData);
-}
-
-std::string TimingFileName(const std::string& prefix, std::int32_t number)
-{
-    return NumberedCsvName(prefix, 'T', number);
+    WriteContent(out, ProduceTimingData);
 }
 
 void SaveTimingData()

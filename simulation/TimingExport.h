@@ -20,14 +20,12 @@ extern const char* const TimingHeader;
 // and nothing on the screen; the stream's failure state tells whether everything was written.
 void WriteTimingData(std::ostream& out);
 
-// prefix + "T" + two digits + ".csv", the plain number from 100 on.
-std::string TimingFileName(const std::string& prefix, std::int32_t number);
-
 // Number of the last timings file written; counted apart from the pictures and the curves' files.
 inline std::int32_t TimingFileCount = 0;
 
-// Writes the timings into the current directory under the next free timings file name, never replacing
-// a file, and tells the status panel. The file appears complete or not at all. Throws Platform::FileError.
+// Writes the timings into the current directory under the next free timings file name (FileNames.h), never
+// replacing a file, and tells the status panel. The file appears complete or not at all. Throws
+// Platform::FileError.
 void SaveTimingData();
 
 }  // namespace Simulation

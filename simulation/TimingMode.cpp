@@ -1,5 +1,6 @@
 #include "TimingMode.h"
 
+#include "NumberText.h"
 #include "OminusCStrip.h"
 #include "Photometry.h"
 #include "Simulation.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <optional>
 #include <span>
-#include <sstream>
 
 namespace Simulation {
 
@@ -54,19 +54,6 @@ double ShownFrom = 0;
 // What the half orbit in progress is seen with: a change moves the stars at once, or changes the depth.
 double WindowAmplitude = 0;
 double WindowInclination = 0;
-
-std::string SignedPeriods(double value)
-{
-    const std::string digits = Fixed(value, 4);
-    return digits.front() == '-' ? digits : "+" + digits;
-}
-
-std::string Amplitude(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 // The panel's timing lines while the mode is on, brought up to date with the next refresh.
 void ShowInPanel()
@@ -262,20 +249,20 @@ std::string MinimumName(MinimumType type)
 
 std::string Percent(double share)
 {
-    return Fixed(100 * share, 1);
+    return NumberText::Fixed(100 * share, 1);
 }
 
 std::string ProgressOf(MinimumType type)
 {
     const TypeProgress& progress = Progress[IndexOf(type)];
     const std::string name = MinimumName(type) + ": ";
-    const std::string before = progress.Timed > 0 ? " (" + std::to_string(progress.Timed) + " timed before)" : "";
+    const std::string before = progress.Timed > 0 ? " (" + NumberText::Integer(progress.Timed) + " timed before)" : "";
     if (!progress.LastVerdict) return name + "waiting for the next one";
     switch (*progress.LastVerdict) {
     case Model::EclipseVerdict::Timed:
         if (progress.Timed == 0) return name + "waiting for the first Min I";
-        return name + std::to_string(progress.Timed) + " timed, the last O-C " + SignedPeriods(progress.LastOminusC) +
-               " periods";
+        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " +
+               NumberText::SignedFixed(progress.LastOminusC, 4) + " periods";
     case Model::EclipseVerdict::TooShallow:
         return name + "too shallow to time (" + Percent(progress.LastDepth) + " % deep)" + before;
     case Model::EclipseVerdict::NoEclipse:
@@ -393,7 +380,7 @@ bool Star1BehindIsMinI()
 std::string TimingModeStatus()
 {
     return "Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up to A = " +
-           Amplitude(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
+           NumberText::Shortest(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
 }
 
 std::string TimingProgressStatus()

@@ -3,8 +3,11 @@
 
 #include "Application.h"
 #include "CurveExport.h"
+#include "FileNames.h"
 #include "FileWriting.h"
 #include "GraphKernel.h"
+#include "NumberText.h"
+#include "ProgramIdentity.h"
 #include "ScreenRecorder.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
@@ -41,9 +44,9 @@ Platform::VideoMetadata Metadata(const Recording& recording)
     AppendAnswers(comment, "", "; ");
     if (recording.StartParameter != EclipseParameter)
         AppendParameter(comment, "eclipse parameter p at the start", recording.StartParameter, "", "; ");
-    comment += "steps " + std::to_string(recording.FirstStep) + " to " + std::to_string(recording.LastStep) +
-               " since the set-up, one frame each";
-    return {{"title", std::string(DataFileProgram) + ": an eclipsing binary star with a planet"},
+    comment += "steps " + NumberText::Integer(recording.FirstStep) + " to " +
+               NumberText::Integer(recording.LastStep) + " since the set-up, one frame each";
+    return {{"title", std::string(ProgramTitle()) + ": an eclipsing binary star with a planet"},
             {"comment", comment}};
 }
 
@@ -108,11 +111,6 @@ void StartVideo()
 }
 
 }  // namespace
-
-std::string VideoFileName(const std::string& prefix, std::int32_t number)
-{
-    return SeriesFileName(prefix, 'V', number, ".mp4");
-}
 
 bool VideoRecording()
 {
@@ -184,9 +182,9 @@ std::string VideoStatusLine()
     const Platform::ScreenRecorder& recorder = *Current->Recorder;
     const std::int64_t frames = recorder.Frames();
     std::string line = std::string("Video:      ") + (Current->Finishing ? "finishing " : "recording ") +
-                       Current->Draft->ProvisionalName() + ", " + std::to_string(frames) +
+                       Current->Draft->ProvisionalName() + ", " + NumberText::Integer(frames) +
                        (frames == 1 ? " frame, " : " frames, ") +
-                       GraphKernel::FormatReal(static_cast<double>(recorder.BytesWritten()) / 1e6, 0.1) + " MB";
+                       NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1) + " MB";
     if (!Current->Finishing && Current->HeldBackAt.time_since_epoch().count() != 0 &&
         std::chrono::steady_clock::now() - Current->HeldBackAt < HeldBackShownFor)
         line += " - the steps wait for the encoder";

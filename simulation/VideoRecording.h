@@ -2,7 +2,7 @@
 // Key "v": a video of the whole screen as it is shown (scene, curves, legends, panel, O-C strip, key
 // lines), one frame per step, played back at 30 frames a second: an MP4 file for slides.
 //
-// Files: prefix + "V" + two digits + ".mp4" in the current directory (prefix + "V01.mp4", "V02.mp4", ...),
+// Files: prefix + "V" + two digits + ".mp4" (FileNames.h) in the current directory (prefix + "V01.mp4", "V02.mp4", ...),
 // counted apart from the pictures and data files, never replacing a file. While it is recorded a video
 // has no name (Platform::NumberedFileDraft); it gets its name only when it is finished and plays, so a
 // failure or a kill leaves nothing behind.
@@ -24,9 +24,6 @@ constexpr int VideoFramesPerSecond = 30;
 
 // Number of the last video named; its own series, 0 at program start.
 inline std::int32_t VideoCount = 0;
-
-// prefix + "V" + two digits + ".mp4", the plain number from 100 on.
-std::string VideoFileName(const std::string& prefix, std::int32_t number);
 
 // Key "v": starts a recording, or finishes the one that runs. Throws Platform::FileError when the video
 // cannot be started (a read-only directory) or an earlier one could not be finished; the status panel is

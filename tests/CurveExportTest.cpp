@@ -3,6 +3,8 @@
 #include "Animation.h"
 #include "CurveExport.h"
 #include "FailingWrites.h"
+#include "FileNames.h"
+#include "ProgramIdentity.h"
 #include "Photometry.h"
 #include "SceneDrawing.h"
 #include "SimulationRun.h"
@@ -115,7 +117,8 @@ TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
 
     ASSERT_FALSE(csv.comments.empty());
     EXPECT_TRUE(csv.commentsFirst);
-    EXPECT_EQ(csv.comments[0].rfind("# eclipsetiming " ECLIPSETIMING_VERSION ": ", 0), 0u) << csv.comments[0];
+    EXPECT_EQ(csv.comments[0].rfind(std::string("# eclipsetiming ") + ProgramVersion() + ": ", 0), 0u)
+        << csv.comments[0];
     auto commentWith = [&](const std::string& text) {
         return std::any_of(csv.comments.begin(), csv.comments.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });

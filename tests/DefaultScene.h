@@ -24,7 +24,7 @@ inline void SetEclipseParameter(double p)
 inline void SetUp()
 {
     using namespace Simulation;
-    TakeAnswers({0.5, 1, 10, 0, 90});
+    TakeAnswers(ProposedAnswers);
     SetUpPhotometry();
     TiltOrbit();
     // The disks the set-up sizes for a client area 1600 pixels wide (the simulation test checks them).

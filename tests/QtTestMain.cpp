@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,17 @@ int main(int argc, char** argv)
     if (mkdtemp(runtime.data()) != nullptr) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    // Qt has set the C locale from the environment, as in the program. A test run in a locale of its own
+    // (ECLIPSE_TEST_LOCALE, the German one for the numbers on the screen and in the files) must really run
+    // in it: a locale missing here would leave "C" in force, and the test would prove nothing.
+    if (const char* wanted = std::getenv("ECLIPSE_TEST_LOCALE")) {
+        const char* numbers = std::setlocale(LC_NUMERIC, nullptr);
+        if (numbers == nullptr || std::string(numbers) != wanted) {
+            std::fprintf(stderr, "the locale %s is not in force (numbers: %s); is it made in the build (LOCPATH)?\n",
+                         wanted, numbers == nullptr ? "none" : numbers);
+            return 1;
+        }
+    }
     const int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(runtime);
     return result;

@@ -7,6 +7,7 @@
 #include "DialogScript.h"
 #include "SimulationRun.h"
 #include "Eingabe.h"
+#include "FileNames.h"
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
@@ -73,6 +74,12 @@ TEST_F(SimulationRun, TheProposedAnswersSetUpTheDefaultScene)
     EXPECT_EQ(FluxRatio, 10);
     EXPECT_EQ(EclipseParameter, 0);
     EXPECT_EQ(StepsPerPeriod, 90);
+    // What the tests and benchmarks set up without asking is what the questions give.
+    EXPECT_EQ(RadiusRatio, ProposedAnswers.RadiusRatio);
+    EXPECT_EQ(MassRatio, ProposedAnswers.MassRatio);
+    EXPECT_EQ(FluxRatio, ProposedAnswers.FluxRatio);
+    EXPECT_EQ(EclipseParameter, ProposedAnswers.EclipseParameter);
+    EXPECT_EQ(StepsPerPeriod, ProposedAnswers.StepsPerPeriod);
     EXPECT_EQ(TimeStep, 1.0 / 90);
     EXPECT_EQ(Star1PixelRadius, 36);
     EXPECT_EQ(Star2PixelRadius, 72);

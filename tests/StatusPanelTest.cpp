@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -265,9 +267,11 @@ TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)
     std::uintmax_t bytes = 0;
     for (const char* name : {"eclipsetimingF001.bmp", "eclipsetimingF002.bmp", "eclipsetimingF003.bmp"})
         bytes += fs::file_size(scratch / name);
-    char megabytes[16];
-    std::snprintf(megabytes, sizeof megabytes, "%.1f", static_cast<double>(bytes) / 1e6);
-    EXPECT_EQ(Line(4), "Film:       on - 3 frames, " + std::string(megabytes) + " MB written since switched on");
+    // With a decimal point, whatever the locale (CTest runs this test in a German one).
+    std::ostringstream megabytes;
+    megabytes.imbue(std::locale::classic());
+    megabytes << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / 1e6;
+    EXPECT_EQ(Line(4), "Film:       on - 3 frames, " + megabytes.str() + " MB written since switched on");
     EXPECT_EQ(Line(5), "Last saved: eclipsetimingF003.bmp");
     Press('f');
     EXPECT_EQ(Line(4), "Film:       off");

@@ -14,10 +14,13 @@
 #include "model/TimeBase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
+#include <locale>
 #include <numbers>
 #include <sstream>
 
@@ -29,13 +32,14 @@ using namespace Simulation;
 using namespace Model;
 constexpr double Pi = std::numbers::pi;
 
-struct Answers {
-    double radiusRatio = 0.5;
-    double massRatio = 1;
-    double fluxRatio = 10;
-    double p = 0;
-    std::int32_t steps = 90;
-};
+
+// A real field of a CSV file, all of it or nothing (NaN).
+double RealField(const std::string& text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() ? value : std::nan("");
+}
 
 // The panel's clock in these tests: 10 ms on at every reading, so that two runs of the same ticks draw the
 // same running figures however fast the machine is.
@@ -66,7 +70,7 @@ public:
     void SetUpWith(const Answers& answers)
     {
         if (!DefaultsSet) SetDefaults();
-        TakeAnswers({answers.radiusRatio, answers.massRatio, answers.fluxRatio, answers.p, answers.steps});
+        TakeAnswers(answers);
         SetUpScene();
         FensterGraf::Initialized = true;
         StepDelay = -1;
@@ -121,12 +125,12 @@ public:
 
 TEST_F(TimingRun, IsOffAtTheStartAndItsAmplitudeKeysDoNothingThen)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     EXPECT_FALSE(TimingMode);
     Ticks(150);
     const std::vector<TColor> plain = Snapshot();
 
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     ClockReadings = 0;
     for (int i = 0; i < 150; ++i) {
         if (i % 40 == 5) QTest::keyClick(window.get(), '+');
@@ -154,9 +158,9 @@ TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
     const std::vector<PrecisionCase> cases = {{0, 90, 0.01}, {0.8, 90, 0.01}, {0, 360, 0.001}, {0.8, 360, 0.001}};
     for (const PrecisionCase& c : cases) {
         SCOPED_TRACE("p " + std::to_string(c.p) + ", " + std::to_string(c.steps) + " steps per period");
-        Answers answers;
-        answers.p = c.p;
-        answers.steps = c.steps;
+        Answers answers = ProposedAnswers;
+        answers.EclipseParameter = c.p;
+        answers.StepsPerPeriod = c.steps;
         SetUpWith(answers);
         if (!TimingMode) Press('t');
         ASSERT_TRUE(TimingMode);
@@ -201,6 +205,13 @@ TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
             swing = std::max(swing, std::fabs(e.OminusC));
         }
         EXPECT_LT(largestResidual, c.tolerance);
+        // The panel says the last O-C with its sign and four decimals, with a decimal point in any locale
+        // (CTest runs this test in a German one).
+        std::ostringstream lastOminusC;
+        lastOminusC.imbue(std::locale::classic());
+        lastOminusC << std::showpos << std::fixed << std::setprecision(4) << EclipseTimings().back().OminusC;
+        EXPECT_NE(TimingProgressStatus().find("the last O-C " + lastOminusC.str() + " periods"), std::string::npos)
+            << TimingProgressStatus();
         EXPECT_GT(swing, 0.9 * TimingAmplitude * std::cos(InclinationAngle)) << "the O-C waves with the planet";
         std::printf("p %.1f, %3d steps per period: largest |measured - true| %.2e, largest O-C residual %.2e periods\n",
                     c.p, c.steps, largestError, largestResidual);
@@ -257,7 +268,7 @@ double FittedAmplitude(const std::vector<EclipseTiming>& timings, std::size_t fr
 
 TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Press('t');
     Press('-');
     EXPECT_EQ(TimingAmplitude, DefaultTimingAmplitude / 2);
@@ -278,7 +289,7 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     // The measured wave follows: one planet orbit at A, then one at 2 A, then one at A / 2.
     std::vector<double> fitted;
     for (const int doublings : {0, 1, -1}) {
-        SetUpWith({});
+        SetUpWith(ProposedAnswers);
         TimingAmplitude = DefaultTimingAmplitude;
         ASSERT_TRUE(TimingMode) << "the mode stays on across a new input";
         if (doublings > 0) Press('+');
@@ -292,7 +303,7 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     EXPECT_NEAR(fitted[2] / fitted[0], 0.5, 0.01);
 
     // A change in the middle of a run: the eclipse under way is left out, and the wave then grows.
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     TimingAmplitude = DefaultTimingAmplitude;
     Periods(50.3);
     const std::size_t before = EclipseTimings().size();
@@ -328,8 +339,8 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
                                      {1.5, "Min I: 9 timed", "Min II: too shallow to time (0."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p);
-        Answers answers;
-        answers.p = c.p;
+        Answers answers = ProposedAnswers;
+        answers.EclipseParameter = c.p;
         SetUpWith(answers);
         if (!TimingMode) Press('t');
         Periods(9.3);
@@ -348,7 +359,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
     EXPECT_EQ(MissedEpochRuns()[0].Reason, MissedBecause::TooShallow);
 
     // Tilted step by step past the last eclipse: the dots stop, and none come after.
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Periods(5.3);
     const int dots = DotsOnScreen();
     EXPECT_GT(dots, 0);
@@ -373,7 +384,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
 
 TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Ticks(200);
     ASSERT_GT(CountInRect(Colour(GraphKernel::White), 0, 416, 1600, 507), 300);
     Press('t');
@@ -427,13 +438,13 @@ TEST_F(TimingRun, SwitchingClearsThePlotsAndStartsTheTimingAfresh)
 
 TEST_F(TimingRun, ANewInputKeepsTheModeAndStartsTheTimingAfresh)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Press('t');
     Press('+');
     Periods(3);
     ASSERT_EQ(EclipseTimings().size(), 5u) << "Min I at 0.75, 1.75, 2.75 and Min II at 1.25, 2.25";
-    Answers answers;
-    answers.p = 1;
+    Answers answers = ProposedAnswers;
+    answers.EclipseParameter = 1;
     SetUpWith(answers);
     EXPECT_TRUE(TimingMode);
     EXPECT_EQ(TimingAmplitude, 2 * DefaultTimingAmplitude);
@@ -456,7 +467,7 @@ std::vector<std::string> Fields(const std::string& line)
 
 TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Press('d');
     EXPECT_TRUE(fs::exists(scratch / "eclipsetimingD01.csv"));
     EXPECT_FALSE(fs::exists(scratch / "eclipsetimingT01.csv")) << "only the curves while the mode is off";
@@ -495,14 +506,15 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     ASSERT_EQ(rows.size(), timings.size());
     for (std::size_t n = 0; n < rows.size(); ++n) {
         ASSERT_EQ(rows[n].size(), 7u);
-        EXPECT_EQ(std::stod(rows[n][0]), timings[n].Epoch);
+        EXPECT_EQ(RealField(rows[n][0]), timings[n].Epoch);
         EXPECT_EQ(rows[n][1], timings[n].Type == MinimumType::Primary ? "I" : "II");
-        // 17 significant digits give back every double exactly.
-        EXPECT_EQ(std::stod(rows[n][2]), timings[n].Measured);
-        EXPECT_EQ(std::stod(rows[n][3]), timings[n].Computed);
-        EXPECT_EQ(std::stod(rows[n][4]), timings[n].OminusC);
-        EXPECT_EQ(std::stod(rows[n][5]), timings[n].ModelDelay);
-        EXPECT_EQ(std::stod(rows[n][6]), DefaultTimingAmplitude);
+        // 17 significant digits give back every double exactly, read as a program reads a CSV file, whatever
+        // its locale.
+        EXPECT_EQ(RealField(rows[n][2]), timings[n].Measured);
+        EXPECT_EQ(RealField(rows[n][3]), timings[n].Computed);
+        EXPECT_EQ(RealField(rows[n][4]), timings[n].OminusC);
+        EXPECT_EQ(RealField(rows[n][5]), timings[n].ModelDelay);
+        EXPECT_EQ(RealField(rows[n][6]), DefaultTimingAmplitude);
     }
     EXPECT_EQ(rows[0][0] + " " + rows[0][1] + " " + rows[0][4], "0 I 0");
     EXPECT_EQ(rows[1][0] + " " + rows[1][1], "0.5 II");
@@ -530,8 +542,8 @@ TEST_F(TimingRun, TheTimingLinesWriteTheSameNumbersInAGermanLocale)
 {
     UserLocale german("de_DE.UTF-8");
     ASSERT_TRUE(german.Active()) << "no locale de_DE.UTF-8: run the test through CTest";
-    Answers answers;
-    answers.p = 1.5;  // Min I timed, Min II too shallow: both kinds of number in the line
+    Answers answers = ProposedAnswers;
+    answers.EclipseParameter = 1.5;  // Min I timed, Min II too shallow: both kinds of number in the line
     SetUpWith(answers);
     Press('t');
     Periods(9.3);
@@ -576,7 +588,7 @@ TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)
 // at the strip's edge, the zero line shows, and "+" rescales the strip and draws every dot anew on it.
 TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
 {
-    SetUpWith({});
+    SetUpWith(ProposedAnswers);
     Press('t');
     Periods(100.3);
     const OminusCRows rows = Strip();

@@ -1,6 +1,7 @@
 # The timing mode in the whole simulation, in process and on a real X server (the light-travel time and
 # the eclipse timer alone: model.cmake).
 eclipse_test(timing_mode_test SOURCES TimingModeTest.cpp QT)
+eclipse_tests_in_german(timing_mode_test)
 # The O-C strip on a projector's screen.
 add_test(NAME timing_strip_1280x720 COMMAND timing_mode_test --gtest_filter=*Strip*:OminusCScale.*)
 set_tests_properties(timing_strip_1280x720 PROPERTIES TIMEOUT 300 LABELS offscreen

@@ -5,7 +5,16 @@
 program=$1
 source "$(dirname "$0")/xvfb_run.sh"
 
-start_program "$program"
+# In the locale the test names (CTest: a German one, whose C library writes a decimal comma), as on a
+# desktop in that language.
+if [ -n "${ECLIPSE_TEST_LOCALE:-}" ]; then
+  # A locale that is not there would leave "C" in force, and the test would prove nothing.
+  [ "$(LC_ALL="$ECLIPSE_TEST_LOCALE" printf '%.1f' 1 2>/dev/null)" = "1,0" ] ||
+    fail "the locale $ECLIPSE_TEST_LOCALE is not in force (LOCPATH=${LOCPATH:-})"
+  start_program env LC_ALL="$ECLIPSE_TEST_LOCALE" "$program"
+else
+  start_program "$program"
+fi
 window=$(wait_for_window '^eclipsetiming$')
 xdotool mousemove 800 300
 
@@ -73,6 +82,10 @@ rows=$(($(grep -vc '^#' "$scratch/eclipsetimingD01.csv") - 1))
 [ "$rows" -eq 9000 ] || fail "$rows rows, not 9000"
 [[ "$(head -n1 "$scratch/eclipsetimingD01.csv")" =~ ^"# eclipsetiming "[0-9] ]] || fail "no program name and version"
 grep -q '^# time steps per period = 90$' "$scratch/eclipsetimingD01.csv" || fail "the parameters are missing"
+grep -q '^# ratio of masses m1/m2 = 1$' "$scratch/eclipsetimingD01.csv" || fail "the mass ratio is missing"
+# Whatever the locale, a decimal point and 17 significant digits: step 1 of 90 is 1/90 periods.
+grep -q '^1,0\.011111111111111112,0\.011111111111111112,' "$scratch/eclipsetimingD01.csv" ||
+  fail "step 1: $(grep -m1 '^1,' "$scratch/eclipsetimingD01.csv")"
 # The pictures' counter is untouched, and nothing else was written.
 [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv " ] || fail "unexpected files: $(ls -A "$scratch")"
 

@@ -4,7 +4,7 @@
 set(ECLIPSE_FUZZ_HARNESSES numbers bmp command_line help_page)
 
 set(fuzz_numbers_harness FuzzNumbers.cpp)
-set(fuzz_numbers_sources framework/GraphKernelNumbers.cpp)
+set(fuzz_numbers_sources framework/GraphKernelNumbers.cpp framework/NumberText.cpp)
 
 set(fuzz_bmp_harness FuzzBmp.cpp)
 set(fuzz_bmp_sources platform/Bitmap.cpp platform/BitmapFiles.cpp platform/Canvas.cpp platform/CodePage.cpp

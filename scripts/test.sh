@@ -5,13 +5,16 @@
 # clang is installed, fuzzes the parsers for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Many tests wait (for an X server, a window manager, a child process) more than they compute: two at a time
+# for each core keeps the cores busy.
+jobs=$(( $(nproc) * 2 )); [ "$jobs" -le 8 ] || jobs=8
 bash scripts/build.sh
-(cd build && ctest --output-on-failure -j2 --timeout 600)
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 # The benchmarks measure nothing useful under the sanitizers and are left out to save time.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECLIPSE_SANITIZE=ON -DECLIPSE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"
-(cd build-asan && ctest --output-on-failure -j2)
+(cd build-asan && ctest --output-on-failure -j"$jobs")
 
 # Where clang is installed, the parsers are fuzzed for a few seconds each (scripts/fuzz.sh runs them longer).
 if command -v clang++ >/dev/null; then

@@ -16,7 +16,10 @@ add_test(NAME program_links_no_ffmpeg COMMAND sh -c
 set_tests_properties(program_links_no_ffmpeg PROPERTIES TIMEOUT 30 LABELS offscreen)
 # Where one of them cannot be loaded, key "v" says which and what to install. The test puts a broken copy of
 # libavcodec in a folder of its own, which the dynamic loader searches first.
+# The folder must be there when the test starts: the loader leaves out of its search for good the folders
+# it did not find at the start.
 set(ECLIPSE_NO_FFMPEG_DIR ${CMAKE_CURRENT_BINARY_DIR}/without-ffmpeg)
+file(MAKE_DIRECTORY ${ECLIPSE_NO_FFMPEG_DIR})
 set_property(TEST video_recording_test APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-VideoWithoutFfmpeg.*")
 add_test(NAME video_without_ffmpeg_test COMMAND video_recording_test --gtest_filter=VideoWithoutFfmpeg.*)
 set_tests_properties(video_without_ffmpeg_test PROPERTIES TIMEOUT 120 LABELS offscreen

@@ -128,14 +128,32 @@ void ActOnKey(std::int32_t key)
     }
 }
 
+bool WorksWhilePaused(std::int32_t key)
+{
+    return key == KeySavePicture || key == KeyWriteData || key == KeyVideo;
+}
+
 namespace {
+
+void ActOnKeyWhilePaused(std::int32_t key)
+{
+    ActOnKey(key);
+    // A video started now opens with the paused picture, not with the step after the pause.
+    if (key == KeyVideo) RecordVideoFrame();
+}
 
 // The key and the step of one tick of a running animation.
 void TakeKeyAndStep()
 {
     if (KeyPressed() && Paused) {
+        const std::int32_t key = ReadKey();
+        // A picture, the data and a video are taken of the paused moment, and the pause holds; any other
+        // key only ends the pause.
+        if (WorksWhilePaused(key)) {
+            ActOnKeyWhilePaused(key);
+            return;
+        }
         Paused = false;
-        ReadKey();
     }
     if (Paused) return;
     if (SingleStep && !KeyPressed()) return;

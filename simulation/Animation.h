@@ -37,6 +37,9 @@ constexpr std::int32_t SlowestStepDelay = 1024;
 
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);
+// The keys that act on the paused picture and keep the pause ("s", "d" and "v"); any other key pressed
+// during a pause only ends it.
+bool WorksWhilePaused(std::int32_t key);
 
 // Saves the upper half of the screen (scene band and plots) under the next number whose name is free,
 // decided in the same step that creates the file, so that no picture is ever replaced, not even one that

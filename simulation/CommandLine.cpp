@@ -18,7 +18,7 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "\n"
         "Keys while it runs:\n"
         "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
-        "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
+        "  e  single step on/off   p  pause (s, d, v work; any other key goes on)   l  clear the plots\n"
         "  s  save a picture       f  film: save every step     d  save the curves as data\n"
         "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
         "  v  video on/off: the whole screen as an MP4 film for slides, one frame a step\n"

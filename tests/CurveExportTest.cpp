@@ -160,7 +160,7 @@ TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
                                                             "eclipsetimingD03.csv", "eclipsetimingD04.csv"}))
         << "no temporary file is left behind";
     EXPECT_EQ(ReadCsv(scratch / "eclipsetimingD04.csv").rows.size(), 9000u);
-    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD04.csv");
+    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD04.csv in " + fs::current_path().string());
     EXPECT_EQ(DataFileName("eclipsetiming", 7), "eclipsetimingD07.csv");
     EXPECT_EQ(DataFileName("eclipsetiming", 100), "eclipsetimingD100.csv");
     EXPECT_TRUE(errors.empty());

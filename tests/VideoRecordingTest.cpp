@@ -79,7 +79,7 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     EXPECT_FALSE(Simulation::VideoRecording());
     ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
     EXPECT_EQ(VideoLine(), "") << "the line goes with the recording";
-    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Last saved: eclipsetimingV01.mp4");
+    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Last saved: eclipsetimingV01.mp4 in " + fs::current_path().string());
     EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{"eclipsetimingV01.mp4"}) << "no temporary file is left";
     EXPECT_TRUE(errors.empty());
 
@@ -122,6 +122,53 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     EXPECT_LT(difference / (1600.0 * 1024 * 3), 2.0) << "mean difference per channel";
     EXPECT_GT(redOnScreen, 1000 * 200);
     EXPECT_NEAR(redInFrame, redOnScreen, redOnScreen * 0.1) << "the key lines are in the frame";
+}
+
+// While paused, "d" and "v" act on the paused moment and the pause holds: the data are written, and a
+// video started then opens with the paused picture and takes no other frame until the pause ends.
+TEST_F(VideoRun, DataAndVideoWhilePausedKeepThePause)
+{
+    AcceptDefaults();
+    for (int i = 0; i < 5; ++i) Tick();
+    Press('p');
+    const std::int64_t pausedAt = Simulation::StepCount;
+    const QImage pausedScreen = Screen().Image().copy(0, 0, 1600, 1024);
+    Press('d');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetimingD01.csv"));
+    Press('v');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_TRUE(Simulation::VideoRecording());
+    for (int i = 0; i < 10; ++i) Tick();
+    Press('v');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_FALSE(Simulation::VideoRecording());
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_EQ(Simulation::StepCount, pausedAt) << "no step while paused";
+    EXPECT_TRUE(errors.empty());
+    const std::string file = (scratch / "eclipsetimingV01.mp4").string();
+    EXPECT_EQ(VideoProbe::Facts(file)["nb_read_frames"], "1");
+    const std::vector<std::uint8_t> frame = VideoProbe::DecodedFrame(file, 0);
+    ASSERT_EQ(frame.size(), std::size_t{1600} * 1024 * 3);
+    double difference = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            const QRgb shown = pausedScreen.pixel(x, y);
+            const std::uint8_t* decoded = frame.data() + (static_cast<std::size_t>(y) * 1600 + x) * 3;
+            difference += std::abs(qRed(shown) - decoded[0]) + std::abs(qGreen(shown) - decoded[1]) +
+                          std::abs(qBlue(shown) - decoded[2]);
+        }
+    EXPECT_LT(difference / (1600.0 * 1024 * 3), 2.0) << "the frame is the paused screen";
+
+    // Started while paused, a video goes on with the steps once the pause ends.
+    Press('v');
+    Press('x');
+    EXPECT_FALSE(Simulation::Paused);
+    for (int i = 0; i < 4; ++i) Tick();
+    Press('v');
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV02.mp4"));
+    EXPECT_EQ(VideoProbe::Facts((scratch / "eclipsetimingV02.mp4").string())["nb_read_frames"], "6")
+        << "the paused picture, then the steps of the tick that ended the pause and of four ticks";
 }
 
 TEST_F(VideoRun, EscAndTheProgramsEndFinishTheVideo)

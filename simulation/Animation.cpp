@@ -15,6 +15,7 @@
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
+#include "WorkbookExport.h"
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
@@ -107,8 +108,7 @@ void ActOnKey(std::int32_t key)
         SavePicture();
         break;
     case KeyWriteData:
-        SaveCurveData();
-        if (TimingMode) SaveTimingData();
+        SaveDataFiles();
         break;
     case KeyTiming:
         ClearPlots();

@@ -28,13 +28,14 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "  %s01.bmp, ...     key s\n"
         "  %sF001.bmp, ...   film frames\n"
         "  %sD01.csv, ...    key d, the curves as numbers\n"
+        "  %sD01.xlsx, ...   key d, the same as a spreadsheet workbook with charts\n"
         "  %sT01.csv, ...    key d in timing mode, the eclipse timings\n"
         "  %sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"
         "\n"
         "Options:\n"
         "  --help     print this text and exit\n"
         "  --version  print the name and version and exit\n",
-        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
+        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
 }
 
 }  // namespace

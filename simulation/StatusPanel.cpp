@@ -264,6 +264,13 @@ void NoteFileSaved(const std::string& name, bool filmFrame)
     ++Notes.Generation;
 }
 
+void NoteFilesSaved(const std::vector<std::string>& names)
+{
+    if (names.empty()) return;
+    NoteFileSaved(names.front(), false);
+    for (std::size_t i = 1; i < names.size(); ++i) Notes.LastFile += ", " + names[i];
+}
+
 void NoteSaveFailed(const std::string& message)
 {
     Notes.LastError = message.empty() ? "unknown error" : message;

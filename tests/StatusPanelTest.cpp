@@ -172,7 +172,7 @@ TEST_F(StatusPanelRun, StateChangesShowAtOnceAndRunningFiguresAtMostTenTimesASec
         {"film on", Qt::Key_unknown, 'f', 4, "Film:       on - 1 frame, 2.5 MB written since switched on"},
         {"film off", Qt::Key_unknown, 'f', 4, "Film:       off"},
         {"picture", Qt::Key_unknown, 's', 5, "Last saved: eclipsetiming02.bmp in " + fs::current_path().string()},
-        {"data", Qt::Key_unknown, 'd', 5, "Last saved: eclipsetimingD01.csv in " + fs::current_path().string()},
+        {"data", Qt::Key_unknown, 'd', 5, "Last saved: eclipsetimingD01.csv, eclipsetimingD01.xlsx in " + fs::current_path().string()},
     };
     for (const Change& change : changes) {
         const auto before = LineBox(change.line);

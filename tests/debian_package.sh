@@ -27,7 +27,7 @@ for told in 'timing mode' 'O-C' 'MP4 video' 'time-lapse' 'CSV files' 'workbook (
 done
 depends=$(field Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 libavcodec59 libavformat59 libavutil57 \
-  fonts-dejavu-core fonts-liberation; do
+  libxlsxwriter4 fonts-dejavu-core fonts-liberation; do
   # FFmpeg's libraries may come as alternatives ("libavcodec59 (>= ...) | libavcodec-extra59 (>= ...)").
   grep -qE "(^|, )${needed//+/\\+}( \(>= [^)]+\))?( \||,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done

@@ -77,7 +77,7 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$source_dir/LICENSE" && grep -q 'Version 3
 MANWIDTH=400 man --warnings -l "$manual" >"$prefix/.manual" 2>"$prefix/.man-warnings" || fail "man failed"
 [ ! -s "$prefix/.man-warnings" ] || { cat "$prefix/.man-warnings"; fail "man warns"; }
 for expected in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS KEYS FILES 'EXIT STATUS' --help --version Ctrl+C \
-                eclipsetiming01.bmp eclipsetimingF001.bmp eclipsetimingD01.csv \
+                eclipsetiming01.bmp eclipsetimingF001.bmp eclipsetimingD01.csv eclipsetimingD01.xlsx \
                 share/eclipsetiming/eclipsetiming.txt 'cannot open display' \
                 "eclipsetiming $version"; do
   grep -qF -- "$expected" "$prefix/.manual" || fail "the manual page lacks \"$expected\""

@@ -123,6 +123,9 @@ void ActOnKey(std::int32_t key)
     case KeyVideo:
         ToggleVideo();
         break;
+    case KeyVideoPace:
+        ToggleVideoPace();
+        break;
     default:
         break;
     }

@@ -30,6 +30,7 @@ constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
 constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
 constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
 constexpr std::int32_t KeyVideo = 'v';             // a video of the screen on/off (VideoRecording.h)
+constexpr std::int32_t KeyVideoPace = 'r';         // the video's pace: one frame a step, or a time-lapse
 
 // The slowest speed: Cursor Left doubles the wait after each step up to this many milliseconds, so that
 // the program stays responsive however long the key is held.

@@ -224,6 +224,11 @@ void TEingabeDialog::Placed(QMargins frame, QPoint clientTopLeft)
         return;
     }
     if (settled_ || !area_.isValid()) return;
+    // A window manager may move a window more than once on its way: judged only where it stays.
+    if (clientTopLeft != lastLook_) {
+        lastLook_ = clientTopLeft;
+        return;
+    }
     const QPoint wanted(area_.x() + (area_.width() - OuterWidth()) / 2,
                         area_.y() + (area_.height() - OuterHeight()) / 2);
     const QPoint outer = clientTopLeft - QPoint(frame.left(), frame.top());
@@ -232,6 +237,10 @@ void TEingabeDialog::Placed(QMargins frame, QPoint clientTopLeft)
         settled_ = true;
         return;
     }
+    // A window manager that misreads the position asked for puts the dialog off by its frame at most;
+    // farther off, the dialog is on its way or was moved on purpose.
+    if (std::abs(off.x()) > frame.left() + frame.right() + 2 || std::abs(off.y()) > frame.top() + frame.bottom() + 2)
+        return;
     // The window manager has not yet answered the last request.
     if (corrections_ > 0 && clientTopLeft == seenAtCorrection_ && ++unansweredLooks_ < 5) return;
     if (corrections_ >= MostCorrections) return;

@@ -91,6 +91,7 @@ private:
     int corrections_ = 0;
     int unansweredLooks_ = 0;
     QPoint seenAtCorrection_;
+    QPoint lastLook_{-1000000, -1000000};
     bool settled_ = false;
     QWidget* owner_ = nullptr;
 };

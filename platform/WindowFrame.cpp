@@ -359,7 +359,11 @@ void QuestionKeeper::Check()
         const auto frame = FrameExtents(connection, question, Atom(connection, "_NET_FRAME_EXTENTS"), ratio);
         const auto where = Owned(xcb_translate_coordinates_reply(
             connection, xcb_translate_coordinates(connection, question, root, 0, 0), nullptr));
-        if (frame && where != nullptr && onPlacement_) {
+        // Only a window on the screen has a place the window manager chose.
+        const auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, question), nullptr));
+        const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (frame && shown && where != nullptr && onPlacement_) {
             const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
             onPlacement_(*frame, QPoint(logical(where->dst_x), logical(where->dst_y)));
         }

@@ -2,7 +2,7 @@
 # The question and the main window under real window managers (ECLIPSE_TEST_WM), driven with xdotool.
 #   hint:       every showing of the question (the first, the second, the first after Esc) asks for the
 #               same frame: a border, no title bar, no buttons. A question minimised through the window
-#               manager comes back at the next key, and Ctrl+C ends the program while it is minimised.
+#               manager comes back by itself, and Ctrl+C in it then ends the program.
 #   frame:      under a window manager that gives the question a title bar all the same, the question is
 #               placed by its whole frame and the help page keeps those rows free: at the second question
 #               and after Esc no help-text pixel lies under the question's outer rectangle. Ctrl+C in the
@@ -17,7 +17,9 @@
 #               the question's outer frame is centred, and the help page keeps free the rows of the panel
 #               (under xfwm4 with xfce4-panel).
 #   kwin:       the first question and the first after Esc are centred by the frame the window manager
-#               reports, and no help text lies under it (under KWin with its Breeze title bars).
+#               reports, and no help text lies under it; the main window minimised (which takes the
+#               question along) comes back with the question in front (under KWin with its Breeze title
+#               bars).
 #   page:       without a window manager: outside the question, the screen at the first question after Esc
 #               is pixel for pixel the screen at the first question, and the help page's title line starts
 #               where its other lines start.
@@ -204,7 +206,10 @@ kwin)
   expect_question_in_front "" "the first question after Esc"
   expect_centred "the first question after Esc"
   help_text_clear_of "the first question after Esc"
-  focus_window "$dialog"
+  # KWin minimises the main window with its question: both come back.
+  xdotool windowminimize "$window"
+  wait_for_state "$window" _NET_WM_STATE_HIDDEN no || fail "the minimised main window did not come back within a second"
+  expect_question_in_front "" "the question after the main window was minimised"
   xdotool key ctrl+c
   expect_exit_zero "Ctrl+C in the question"
   ;;
@@ -275,9 +280,12 @@ hint)
   new_input
   wait_for_question "" "the first question after Esc"
   expect_border_only "the first question after Esc"
+  # Minimised again, it is back with the focus by itself, and Ctrl+C there ends the program. (A key typed
+  # in the instant the window manager moves the focus back goes to no window at all.)
   minimise_question
+  wait_for_question "" "the question minimised after Esc"
   xdotool key ctrl+c
-  expect_exit_zero "Ctrl+C while the question was minimised"
+  expect_exit_zero "Ctrl+C in the question that came back"
   ;;
 frame)
   start

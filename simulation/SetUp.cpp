@@ -16,6 +16,7 @@
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
+#include "WindowFrame.h"
 #include "model/AnswerRanges.h"
 #include "model/OrbitGeometry.h"
 #include "model/Photometry.h"
@@ -34,6 +35,10 @@ namespace {
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
+// The rows at the top and bottom that panels keep for themselves, which come in front of the main window
+// while a question is open: the help page and the refusal line stay clear of them.
+Platform::PanelRows RowsOfPanels;
+
 // The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
 // for a frame not known.
 std::int32_t DialogHeightToKeepFree()
@@ -50,16 +55,16 @@ void ShowRefusal(const std::string& why)
 {
     const std::int32_t savedBackground = TextBackground;
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, CellHeight);
+    FillBar(0, RowsOfPanels.Top, MaxX() + 1, CellHeight);
     SetTextBackground(White);
-    TextOutXY(CellWidth, CellHeight, why, Red);
+    TextOutXY(CellWidth, RowsOfPanels.Top + CellHeight, why, Red);
     SetTextBackground(savedBackground);
 }
 
 void ClearRefusal()
 {
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, CellHeight);
+    FillBar(0, RowsOfPanels.Top, MaxX() + 1, CellHeight);
 }
 
 template <typename Value, typename Read, typename Refusal>
@@ -145,18 +150,23 @@ void SimulationInit()
 
 void ShowHelpPage()
 {
+    // The same page at every showing: in the font the program started in, which the set-up changed.
+    SetFont(PageFontName, PageFontSize, 0);
+    RowsOfPanels = FensterGraf::Grundfenster != nullptr ? Platform::RowsKeptByPanels(*FensterGraf::Grundfenster)
+                                                     : Platform::PanelRows{};
     if (!FileExists(FensterGraf::TextFileName)) return;
     const std::vector<std::string> lines = ReadHelpPage(FensterGraf::TextFileName);
     const std::int32_t clientHeight = MaxY() + 1;
     // The dialog is measured in the window's own pixels, the page in the surface's.
     const auto dialogHeight =
         static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
-    const std::vector<std::int32_t> rows =
-        HelpPageRows(lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, dialogHeight), clientHeight);
-    SetTextCursor(0, 2 * CellHeight);
+    const std::vector<std::int32_t> rows = HelpPageRows(lines, RowsOfPanels.Top + 2 * CellHeight, CellHeight,
+                                                        DialogRows(clientHeight, dialogHeight),
+                                                        clientHeight - RowsOfPanels.Bottom);
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        CursorY = rows[i];
+        // Every line, the title's too, starts one cell in.
+        SetTextCursor(CellWidth, rows[i]);
         WriteLine(lines[i]);
     }
 }

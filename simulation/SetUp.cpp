@@ -13,6 +13,7 @@
 #include "Simulation.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
+#include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
@@ -225,6 +226,7 @@ void SetDefaults()
     DefaultsSet = true;
     PictureCount = 0;
     DataFileCount = 0;
+    TimingFileCount = 0;
     VideoCount = 0;
     ResetStatusPanel();
 }

@@ -135,9 +135,8 @@ void InputString(const std::string& prompt, std::string& text)
     dialog.Edit->setText(defaultText);
     dialog.KeepControlsInside();
     // 12. The whole frame centred over the main window's client area; the height never changes.
-    const std::int64_t left = area.x() + (std::int64_t{area.width()} - dialog.OuterWidth()) / 2;
-    const std::int64_t top = area.y() + (std::int64_t{area.height()} - dialog.OuterHeight()) / 2;
-    dialog.PlaceFrameAt(QPoint(WidgetPosition(left), WidgetPosition(top)));
+    dialog.CentreIn(area);
+    dialog.SetOwner(FensterGraf::Grundfenster);
     // 13.
     dialog.setWindowTitle(GermanCaptions ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
     // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
@@ -146,11 +145,17 @@ void InputString(const std::string& prompt, std::string& text)
         // A window manager may let the dialog be minimised or hidden behind the main window, which it
         // blocks: whoever then presses a key or clicks there gets the question back, and Ctrl+C still ends.
         std::optional<Platform::BlockedInputWatch> watch;
+        // Whatever the window manager does with the question or the main window, the question stays in
+        // front of it, unrolled and with the focus, and it follows a frame reported late.
+        std::optional<Platform::QuestionKeeper> keeper;
         if (FensterGraf::Grundfenster != nullptr) {
             watch.emplace(*FensterGraf::Grundfenster, [&dialog](Platform::BlockedInputWatch::Input input) {
                 if (input == Platform::BlockedInputWatch::Input::EndKey) dialog.EscBtnClick();
                 dialog.BringBack();
             });
+            keeper.emplace(
+                dialog, *FensterGraf::Grundfenster, [&dialog] { dialog.BringBack(); },
+                [&dialog](QMargins frame, QPoint client) { dialog.Placed(frame, client); });
         }
         HeldPictureRelease release;
         dialog.installEventFilter(&release);

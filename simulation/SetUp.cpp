@@ -17,6 +17,7 @@
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
+#include "WindowFrame.h"
 #include "model/AnswerRanges.h"
 #include "model/OrbitGeometry.h"
 #include "model/Photometry.h"
@@ -35,6 +36,10 @@ namespace {
 
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
+
+// The rows at the top and bottom that panels keep for themselves, which come in front of the main window
+// while a question is open: the help page and the refusal line stay clear of them.
+Platform::PanelRows RowsOfPanels;
 
 // The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
 // for a frame not known.
@@ -56,11 +61,12 @@ void ShowRefusal(const WorldCoords::Refusal& refusal)
 {
     const std::int32_t savedBackground = TextBackground;
     const std::uint8_t alignH = TextAlignH, alignV = TextAlignV;
-    const std::int32_t rowBottom = CellHeight;
+    const std::int32_t top = RowsOfPanels.Top;
+    const std::int32_t rowBottom = top + CellHeight;
     const std::int64_t width = WidthFrom(CellWidth);
     const std::int32_t left = CellWidth;
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, rowBottom);
+    FillBar(0, top, MaxX() + 1, CellHeight);
     SetTextBackground(White);
     SetTextAlign(0, 0);
     RefusalShown.clear();
@@ -76,7 +82,7 @@ void ShowRefusal(const WorldCoords::Refusal& refusal)
     // Words wider than the screen even so: their start, which no refusal of this program has.
     if (!row) row = ShownAnswer(refusal.Answer).substr(0, ShortenedAnswerAtLeast) + " " + refusal.Verdict;
     TextOutXY(left, rowBottom, *row, Red);
-    RefusalShown.push_back({*row, left, 0, left + DrawingCanvas->TextWidth(*row), rowBottom});
+    RefusalShown.push_back({*row, left, top, left + DrawingCanvas->TextWidth(*row), rowBottom});
     smaller.reset();
     SetTextAlign(alignH, alignV);
     SetTextBackground(savedBackground);
@@ -85,7 +91,7 @@ void ShowRefusal(const WorldCoords::Refusal& refusal)
 void ClearRefusal()
 {
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, CellHeight);
+    FillBar(0, RowsOfPanels.Top, MaxX() + 1, CellHeight);
     RefusalShown.clear();
 }
 
@@ -194,18 +200,23 @@ void SimulationInit()
 
 void ShowHelpPage()
 {
+    // The same page at every showing: in the font the program started in, which the set-up changed.
+    SetFont(PageFontName, PageFontSize, 0);
+    RowsOfPanels = FensterGraf::Grundfenster != nullptr ? Platform::RowsKeptByPanels(*FensterGraf::Grundfenster)
+                                                     : Platform::PanelRows{};
     if (!FileExists(FensterGraf::TextFileName)) return;
     const std::vector<std::string> lines = ReadHelpPage(FensterGraf::TextFileName);
     const std::int32_t clientHeight = MaxY() + 1;
     // The dialog is measured in the window's own pixels, the page in the surface's.
     const auto dialogHeight =
         static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
-    const std::vector<std::int32_t> rows =
-        HelpPageRows(lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, dialogHeight), clientHeight);
-    SetTextCursor(0, 2 * CellHeight);
+    const std::vector<std::int32_t> rows = HelpPageRows(lines, RowsOfPanels.Top + 2 * CellHeight, CellHeight,
+                                                        DialogRows(clientHeight, dialogHeight),
+                                                        clientHeight - RowsOfPanels.Bottom);
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        CursorY = rows[i];
+        // Every line, the title's too, starts one cell in.
+        SetTextCursor(CellWidth, rows[i]);
         WriteLine(lines[i]);
     }
 }

@@ -82,10 +82,12 @@ protected:
         const TColor red = FensterGraf::Palette[Red];
         Seen seen{Simulation::RefusalTexts()};
         seen.rowEnd = std::int64_t{MaxX()} + 1 - CellWidth;
+        // The row below the panels a desktop keeps at the top (none here).
+        const std::int64_t top = seen.rows.empty() ? 0 : seen.rows[0].Top;
         for (int y = 0; y <= MaxY(); ++y)
             for (int x = 0; x <= MaxX(); ++x) {
                 if (Screen().Pixel(x, y) != red) continue;
-                if (y < CellHeight) {
+                if (y >= top && y < top + CellHeight) {
                     seen.rightmostRed = std::max(seen.rightmostRed, x);
                 } else {
                     ++seen.redBelow;

@@ -27,6 +27,7 @@ extern "C" {
 
 // Each function with the library that holds it: avutil, avcodec or avformat.
 #define ECLIPSE_FFMPEG_FUNCTIONS(X)                                                                           \
+    X(avutil, av_dict_free)                                                                                  \
     X(avutil, av_dict_set)                                                                                   \
     X(avutil, av_frame_alloc)                                                                                \
     X(avutil, av_frame_free)                                                                                 \

@@ -243,8 +243,8 @@ void AddTimings(Book& book, std::vector<std::string>& notes)
 
     lxw_chart* chart = workbook_add_chart(book.Workbook, LXW_CHART_SCATTER_STRAIGHT);
     chart_show_blanks_as(chart, LXW_CHART_BLANKS_AS_GAP);
-    // The model's line first and thin: Excel draws the later series over it, LibreOffice the earlier ones
-    // over the later, and the dots show either way.
+    // The model's line first and thin: LibreOffice paints earlier series over later ones, where other
+    // spreadsheets paint the later on top; the dots show either way.
     lxw_chart_series* model = chart_add_series(chart, nullptr, nullptr);
     chart_series_set_categories(model, "O-C chart data", 1, 0, last, 0);
     chart_series_set_values(model, "O-C chart data", 1, 3, last, 3);

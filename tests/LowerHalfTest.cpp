@@ -14,6 +14,7 @@
 #include "StatusPanel.h"
 #include "TextRows.h"
 #include "TimingMode.h"
+#include "VideoRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -474,7 +475,9 @@ TEST_F(LowerHalfRun, TimingAndVideoLinesAndTheStripWithItsTimeAxisAreOnTheScreen
             << Describe(text) << " written";
     }
     EXPECT_EQ(labels, 5);
-    Press('v');
+    // The video finished and named before the window goes.
+    FinishVideoNow();
+    EXPECT_FALSE(VideoRecording());
 }
 
 TEST_F(LowerHalfRun, TheLightCurveHasItsBrightnessScaleAndTimeAxisAlsoAfterClearing)

@@ -189,8 +189,9 @@ TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
         for (int x = 0; x < 1600; ++x)
             columnsWithCurve += CountInRect(Colour(GraphKernel::LightGreen), x, Strip().Top, x + 1, Strip().Bottom + 1) > 0;
         EXPECT_GT(columnsWithCurve, 1600 * (99.9 - 1) / 100) << "from the first Min I on";
+        const std::vector<EclipseTiming> minIOfTheLap = OfType(MinimumType::Primary);
         for (const std::size_t n : {10u, 50u, 90u}) {
-            const EclipseTiming& e = OfType(MinimumType::Primary)[n];
+            const EclipseTiming& e = minIOfTheLap[n];
             const std::int32_t x = OminusCColumn(e.Measured);
             int curveRow = -1;
             for (int y = Strip().Top; y <= Strip().Bottom; ++y)

@@ -50,12 +50,12 @@ struct Sharing {
     std::int32_t KeySize;     // points of the key lines; 0: the set-up's font
     std::int32_t LegendRows;  // 2 as designed, 1 side by side
     std::int32_t PanelSize;
-    bool SmallStrip;          // a strip of two of the panel's rows rather than three of the set-up's, and
-                              // the panel straight under the legends, without an empty row
+    bool RowAbovePanel;       // an empty row between the legends and the panel
+    std::int32_t StripRows;   // the strip's least height in the panel's rows; 0: three of the set-up's
 };
 constexpr Sharing Sharings[] = {
-    {0, 2, 12, false}, {0, 2, 10, false}, {10, 1, 10, false}, {10, 1, 9, false},
-    {10, 1, 8, false}, {8, 1, 8, true},   {8, 1, 7, true},
+    {0, 2, 12, true, 0},  {0, 2, 10, true, 0},  {10, 1, 10, true, 0}, {10, 1, 10, false, 3},
+    {10, 1, 9, true, 0},  {10, 1, 8, true, 0},  {8, 1, 8, false, 2},  {8, 1, 7, false, 2},
 };
 
 struct KeyLayout {
@@ -127,9 +127,9 @@ void LayOutLowerHalf()
         const std::int32_t h = std::max(CellHeight, 1);
         Layout.TextSize = sharing.PanelSize;
         Layout.RowHeight = h;
-        const std::int32_t strip = sharing.SmallStrip ? 2 * h : 3 * setUpRow;
+        const std::int32_t strip = sharing.StripRows > 0 ? sharing.StripRows * h : 3 * setUpRow;
         // The panel's first row follows an empty one below the legends (LegendsBottom), or stands in it.
-        if (sharing.SmallStrip) Layout.LegendsBottom -= h;
+        if (!sharing.RowAbovePanel) Layout.LegendsBottom -= h;
         // An empty row above the panel, the panel, the caption and the time axis below the strip; half a
         // row above the caption, below it and below the time axis; the dots' reach and a pixel's gap above
         // the time axis.

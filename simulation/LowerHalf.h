@@ -11,8 +11,9 @@
 // and the strip's caption take it where the rows allow; on a screen too low for the fullest panel and an
 // O-C strip of a useful height below it, they take a smaller size, and the rows are won in this order: the
 // panel at the design's 10-point cell, then the key lines in that cell too and the two legends side by side
-// in one row, then the panel smaller still (9 and 8 points), and last the key lines in 8 points with the
-// panel straight below the legends and a strip of two of the panel's rows (800 x 600).
+// in one row (1280 x 720), then the panel straight below the legends and a strip of three of its rows
+// (1024 x 768), then the panel smaller still (9 and 8 points), and last the key lines in 8 points with a
+// strip of two of the panel's rows (800 x 600).
 
 #include "Canvas.h"
 #include "TextRows.h"

@@ -31,7 +31,7 @@ test_packages=(
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
   desktop-file-utils appstream man-db  # the installation test's validators
-  locales                 # the tests' German and Turkish locales: the numbers on the screen and in files, and the system's messages
+  locales                 # the tests' German, Turkish and Japanese locales: the numbers on the screen and in files, and the system's messages
   "${package_packages[@]}"             # the package test makes the package
 )
 

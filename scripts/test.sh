@@ -12,22 +12,11 @@ cd "$(dirname "$0")/.."
 # for each core keeps the cores busy.
 jobs=$(( $(nproc) * 2 )); [ "$jobs" -le 8 ] || jobs=8
 bash scripts/build.sh
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
 
-# The benchmarks measure nothing useful under the sanitizers and are left out to save time. The sanitizer
-# build is compiled while the tests of build/ run, at the lowest priority: it takes only the processor time
-# that they leave while they wait, and they run as fast as without it.
+# The benchmarks measure nothing useful under the sanitizers and are left out to save time.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECLIPSE_SANITIZE=ON -DECLIPSE_BUILD_BENCH=OFF >/dev/null
-setsid nice -n 19 cmake --build build-asan -j"$(nproc)" >build-asan/build.log 2>&1 &
-asan_build=$!
-if ! (cd build && ctest --output-on-failure -j"$jobs" --timeout 600); then
-  kill -- "-$asan_build" 2>/dev/null || true
-  exit 1
-fi
-echo "== the sanitizer build (build-asan/build.log)"
-if ! wait "$asan_build"; then
-  tail -n 60 build-asan/build.log
-  exit 1
-fi
+cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ctest --output-on-failure -j"$jobs" -L "unit|offscreen")
 
 # Where clang is installed, the parsers are fuzzed for a few seconds each (scripts/fuzz.sh runs them longer).

@@ -4,6 +4,8 @@
 #            a word, is H.264 of the screen's size, and has one frame for each step made while recording
 #            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too, and so
 #            does a third in a new run ended by SIGTERM.
+#   display: the X server goes away while a video is recorded and a data file of 1,000,000 rows is being
+#            written: the program ends, and leaves both, the video playable with a frame for each step.
 #   folders: (under a window manager) in a read-only directory "v" gives one message and no file; two
 #            copies recording into one directory keep both videos; closing the window finishes a video.
 program=$1
@@ -83,6 +85,37 @@ if [ "$mode" = record ]; then
     "eclipsetimingV01.mp4 eclipsetimingV02.mp4 eclipsetimingV03.mp4 " ] || fail "files left: $(ls -A "$scratch")"
   [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
   echo "video test passed"
+  exit 0
+fi
+
+if [ "$mode" = display ]; then
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  xdotool mousemove 800 300
+  # 10,000 steps a period: "d" writes 1,000,000 rows, which takes most of a second.
+  answer_questions '' '' '' '' 10000
+  press "$window" v
+  sleep 1.5
+  press "$window" d
+  sleep 0.2
+  kill -TERM "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its display went away"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  echo "the program ended with status $status: $(grep -m1 'X11' "$scratch/.program.err" || true)"
+  check_video "$scratch/eclipsetimingV01.mp4" 10
+  data="$scratch/eclipsetimingD01.csv"
+  [ -f "$data" ] || fail "no data file (there: $(ls -A "$scratch" | tr '\n' ' '))"
+  [ "$(tail -n1 "$data" | cut -d, -f1)" = 999999 ] || fail "the data file is cut short: $(tail -c 200 "$data")"
+  grep -q '^step,time,' "$data" || fail "the data file has no column names"
+  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv eclipsetimingV01.mp4 " ] ||
+    fail "files left: $(ls -A "$scratch")"
+  [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
+  echo "lost display test passed"
   exit 0
 fi
 

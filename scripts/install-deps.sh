@@ -27,6 +27,7 @@ test_packages=(
   weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
+  exfat-fuse exfatprogs fuse3  # a USB stick's exFAT through FUSE, made and mounted by the saving test
   desktop-file-utils appstream man-db  # the installation test's validators
   locales                 # the tests' German and Turkish locales: the numbers on the screen and in files, and the system's messages
   "${package_packages[@]}"             # the package test makes the package
@@ -58,4 +59,4 @@ else
 fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

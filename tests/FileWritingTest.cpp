@@ -62,12 +62,16 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
+// Where the file system has no links, every file is synced before it is named; what reaches the disk is not
+// what these tests look at, and a real sync of each of the 1,500 files of the test with three writers at
+// once takes seconds, so the call only succeeds (or fails on request).
 extern "C" int fsync(int fd)
 {
     if (Faults.SyncError != 0) {
         errno = Faults.SyncError;
         return -1;
     }
+    if (Faults.NoLinks) return 0;
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -125,7 +129,9 @@ protected:
 
 TEST_P(WholeFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
 {
-    constexpr int PerWriter = 500;
+    // Without links each file is renamed onto an empty one of the same name, and ext4 (where the tests
+    // usually run) starts writing the renamed file's data to the disk then, which takes milliseconds a file.
+    const int PerWriter = GetParam() == Naming::NoLinks ? 100 : 500;
     const std::vector<std::string> writerNames{"A", "B", "C"};
     int start[2];
     ASSERT_EQ(pipe(start), 0);

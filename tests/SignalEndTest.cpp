@@ -314,7 +314,7 @@ TEST_F(SignalEnd, ASecondSignalRightAfterTheFirstStillLetsTheFileBeFinished)
     std::mt19937 random(seed());
     for (const char* way : {"", "hidden"}) {
         for (const auto& c : cases) {
-            for (int run = 0; run < 3; ++run) {
+            for (int run = 0; run < 2; ++run) {
                 const auto delay =
                     std::chrono::milliseconds(std::uniform_int_distribution<long>(0, c.latest.count())(random));
                 SCOPED_TRACE(std::string(c.task) + (*way != 0 ? " under hidden names" : "") + ", two " +

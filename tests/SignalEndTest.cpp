@@ -307,7 +307,7 @@ TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits
     }
 }
 
-// Ctrl+C pressed twice in a terminal, or two kills 20 ms apart, in the middle of a video or a data file:
+// Ctrl+C pressed twice in a terminal, or two kills 20 ms apart, in the middle of a video or of film frames:
 // the second signal lets the file being finished be finished, without unnamed files too.
 TEST_F(SignalEnd, ASecondSignalRightAfterTheFirstStillLetsTheFileBeFinished)
 {
@@ -315,7 +315,7 @@ TEST_F(SignalEnd, ASecondSignalRightAfterTheFirstStillLetsTheFileBeFinished)
         const char* task;
         int signal;
         std::chrono::milliseconds latest;
-    } cases[] = {{"video", SIGINT, 300ms}, {"data", SIGTERM, 900ms}};
+    } cases[] = {{"video", SIGINT, 300ms}, {"film", SIGTERM, 300ms}};
     std::random_device seed;
     std::mt19937 random(seed());
     for (const char* way : {"", "hidden"}) {
@@ -376,31 +376,20 @@ TEST_F(SignalEnd, ASecondSignalEndsAHangingShutDownAfterASecondAndAThirdAtOnce)
     }
 }
 
-// Without unnamed files, SIGKILL in the middle of a data file leaves its hidden draft; the next run removes
-// it when it first saves into the directory.
+// Without unnamed files, SIGKILL in the middle of a video leaves its hidden draft; the next run removes it
+// when it first saves into the directory.
 TEST_F(SignalEnd, TheDraftThatAKillLeavesIsRemovedByTheNextRun)
 {
     const fs::path directory = scratch / "shared";
     fs::create_directory(directory);
-    const std::regex draft("\\.partial-[0-9]+-[0-9]+\\.tmp");
-    auto drafts = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) {
-            const std::string name = entry.path().filename().string();
-            if (std::regex_match(name, draft)) names.push_back(name);
-        }
-        return names;
-    };
-    // The data files follow each other closely, so a kill nearly always meets one being written.
-    for (int attempt = 0; attempt < 5 && drafts().empty(); ++attempt) {
-        Probe killed("data", directory, "hidden");
-        ASSERT_TRUE(killed.Started());
-        ASSERT_TRUE(killed.WaitForLine("busy", 60s)) << killed.Output();
-        std::this_thread::sleep_for(300ms);
-        killed.Signal(SIGKILL);
-        killed.WaitForEnd(10s);
-    }
-    ASSERT_FALSE(drafts().empty()) << "five kills never met a file being written";
+    Probe killed("video", directory, "hidden");
+    ASSERT_TRUE(killed.Started());
+    ASSERT_TRUE(killed.WaitForLine("busy", 60s)) << killed.Output();
+    std::this_thread::sleep_for(300ms);
+    const std::string draft = ".partial-" + std::to_string(killed.Pid()) + "-0.tmp";
+    killed.Signal(SIGKILL);
+    killed.WaitForEnd(10s);
+    ASSERT_TRUE(fs::is_regular_file(directory / draft)) << "the video being recorded left no draft";
 
     Probe next("film", directory, "hidden");
     ASSERT_TRUE(next.Started());
@@ -411,7 +400,8 @@ TEST_F(SignalEnd, TheDraftThatAKillLeavesIsRemovedByTheNextRun)
     const int status = next.WaitForEnd(30s);
     EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Describe(status);
     std::size_t files = 0;
-    EXPECT_EQ(CheckFiles(directory, files), "") << "the killed run's draft is still there";
+    EXPECT_FALSE(fs::exists(directory / draft)) << "the killed run's draft is still there";
+    EXPECT_EQ(CheckFiles(directory, files), "");
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ picture="$usb/eclipsetiming01.bmp"
 data="$usb/eclipsetimingD01.csv"
 grep -q '^step,time,' "$data" || fail "$data has no column names"
 [ "$(tail -n1 "$data" | cut -d, -f1)" = 8999 ] || fail "$data is cut short: $(tail -c 200 "$data")"
+unzip -tq "${data%.csv}.xlsx" >/dev/null || fail "the workbook is not whole: $(unzip -tq "${data%.csv}.xlsx" 2>&1)"
 check_video "$usb/eclipsetimingV01.mp4" 10
 [ "$(ls -A "$usb" | tr '\n' ' ')" = \
-  ".partial-$sleeper-0.tmp eclipsetiming01.bmp eclipsetimingD01.csv eclipsetimingV01.mp4 " ] ||
+  ".partial-$sleeper-0.tmp eclipsetiming01.bmp eclipsetimingD01.csv eclipsetimingD01.xlsx eclipsetimingV01.mp4 " ] ||
   fail "files on the stick: $(ls -A "$usb" | tr '\n' ' ')"
 [ "$(cat "$usb/.partial-$sleeper-0.tmp")" = "being written" ] || fail "the running process's draft was changed"
 echo "exFAT test passed"

@@ -5,7 +5,8 @@
 #            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too, and so
 #            does a third in a new run ended by SIGTERM.
 #   display: the X server goes away while a video is recorded and a data file of 1,000,000 rows is being
-#            written: the program ends, and leaves both, the video playable with a frame for each step.
+#            written: the program ends, and leaves them, the video playable with a frame for each step, the data file
+#            and its workbook whole.
 #   folders: (under a window manager) in a read-only directory "v" gives one message and no file; two
 #            copies recording into one directory keep both videos; closing the window finishes a video.
 program=$1
@@ -83,7 +84,8 @@ if [ "$mode" = display ]; then
   [ -f "$data" ] || fail "no data file (there: $(ls -A "$scratch" | tr '\n' ' '))"
   [ "$(tail -n1 "$data" | cut -d, -f1)" = 999999 ] || fail "the data file is cut short: $(tail -c 200 "$data")"
   grep -q '^step,time,' "$data" || fail "the data file has no column names"
-  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv eclipsetimingV01.mp4 " ] ||
+  unzip -tq "${data%.csv}.xlsx" >/dev/null || fail "the workbook is not whole: $(unzip -tq "${data%.csv}.xlsx" 2>&1)"
+  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv eclipsetimingD01.xlsx eclipsetimingV01.mp4 " ] ||
     fail "files left: $(ls -A "$scratch")"
   [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
   echo "lost display test passed"

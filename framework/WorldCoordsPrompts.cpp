@@ -2,6 +2,7 @@
 #include "WorldCoords.h"
 
 #include "GraphKernel.h"
+#include "Translation.h"
 
 #include <QApplication>
 
@@ -15,9 +16,15 @@ std::function<void()>& BellSound()
     return sound;
 }
 
-std::string NotANumber(const std::string& text, const char* what)
+std::string NotANumber(const std::string& text)
 {
-    return (text.empty() ? std::string("an empty answer") : text) + " is not " + what;
+    return text.empty() ? Tr("an empty answer is not a number") : Translation::Format(Tr("%1$s is not a number"), {text});
+}
+
+std::string NotAWholeNumber(const std::string& text)
+{
+    return text.empty() ? Tr("an empty answer is not a whole number")
+                        : Translation::Format(Tr("%1$s is not a whole number"), {text});
 }
 
 std::function<void(const std::string&)>& RefusalListener()
@@ -57,7 +64,7 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
         std::int32_t errorPos = 0;
         GraphKernel::ParseReal(RealNumberText(text), value, errorPos);
         if (errorPos == 0) return;
-        RefuseAnswer(NotANumber(text, "a number"));
+        RefuseAnswer(NotANumber(text));
     }
 }
 
@@ -68,7 +75,7 @@ void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& val
         std::int32_t errorPos = 0;
         GraphKernel::ParseInteger(text, value, errorPos);
         if (errorPos == 0) return;
-        RefuseAnswer(NotANumber(text, "a whole number"));
+        RefuseAnswer(NotAWholeNumber(text));
     }
 }
 

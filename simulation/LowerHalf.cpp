@@ -5,6 +5,7 @@
 #include "OminusCStrip.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
+#include "Translation.h"
 
 namespace Simulation {
 
@@ -44,12 +45,12 @@ LowerHalfRows RowsFromScreen(std::size_t keyRows)
 std::vector<std::string> KeyLineTexts()
 {
     return {
-        " \"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data to CSV files, "
-        "\"v\": video for slides on/off",
-        " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination",
-        " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie on/off, "
-        "\"Esc\": new input",
-        " \"Strg C\": termination of the program",
+        " " + Tr("\"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data to CSV files, "
+                 "\"v\": video for slides on/off"),
+        " " + Tr("\"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination"),
+        " " + Tr("\"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie on/off, "
+                 "\"Esc\": new input"),
+        " " + Tr("\"Strg C\": termination of the program"),
     };
 }
 

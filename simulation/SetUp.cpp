@@ -62,17 +62,17 @@ void ClearRefusal()
 }
 
 template <typename Value, typename Read, typename Refusal>
-void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Refusal refusal)
+void Ask(Read read, const char* prompt, std::string& text, Value& value, Refusal refusal)
 {
     for (;;) {
-        read(prompt, text, value);
+        read(Tr(prompt), text, value);
         const std::string why = refusal(value);
         if (why.empty()) {
             ClearRefusal();
             return;
         }
         // Met like text that does not parse: the bell, the reason in words, and the question again.
-        RefuseAnswer(text + " refused: " + why);
+        RefuseAnswer(Translation::Format(Tr("%1$s refused: %2$s"), {text, why}));
     }
 }
 
@@ -95,9 +95,9 @@ void WriteLegends()
     const std::int32_t plots = MaxY() / 2;
     // The key lines at the bottom, and the rows between them and the plot legends.
     LayOutLowerHalf();
-    WriteLegendLine(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
+    WriteLegendLine(0, plots + 2 * CellHeight, " ____ " + Tr("Plot of brightness"), White);
     WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
-    WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
+    WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " " + Tr("The planets influence on the period"), White);
 }
 
 }  // namespace

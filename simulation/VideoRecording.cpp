@@ -11,6 +11,7 @@
 #include "ScreenRecorder.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "Translation.h"
 
 #include <chrono>
 #include <exception>
@@ -159,7 +160,7 @@ void FinishedVideoTick()
     // Done while still recording: the encoding failed on the recorder's thread.
     if (!Current->Finishing) {
         const std::string error = Current->Recorder->Error();
-        StopAfterFailure(error.empty() ? "the video could not be encoded" : error);
+        StopAfterFailure(error.empty() ? Tr("the video could not be encoded") : error);
     }
     NameFinishedVideo();
 }
@@ -178,16 +179,21 @@ void FinishVideoNow()
 
 std::string VideoStatusLine()
 {
-    if (Current == nullptr) return "Video:      off";
+    if (Current == nullptr) return Tr("Video:      off");
     const Platform::ScreenRecorder& recorder = *Current->Recorder;
     const std::int64_t frames = recorder.Frames();
-    std::string line = std::string("Video:      ") + (Current->Finishing ? "finishing " : "recording ") +
-                       Current->Draft->ProvisionalName() + ", " + NumberText::Integer(frames) +
-                       (frames == 1 ? " frame, " : " frames, ") +
-                       NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1) + " MB";
+    const std::string name = Current->Draft->ProvisionalName();
+    const std::string count = NumberText::Integer(frames);
+    const std::string megabytes = NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1);
+    std::string line = Translation::Format(
+        Current->Finishing ? TrN("Video:      finishing %1$s, %2$s frame, %3$s MB",
+                                 "Video:      finishing %1$s, %2$s frames, %3$s MB", frames)
+                           : TrN("Video:      recording %1$s, %2$s frame, %3$s MB",
+                                 "Video:      recording %1$s, %2$s frames, %3$s MB", frames),
+        {name, count, megabytes});
     if (!Current->Finishing && Current->HeldBackAt.time_since_epoch().count() != 0 &&
         std::chrono::steady_clock::now() - Current->HeldBackAt < HeldBackShownFor)
-        line += " - the steps wait for the encoder";
+        line += Tr(" - the steps wait for the encoder");
     return line;
 }
 

@@ -56,11 +56,13 @@ protected:
         catalogues = std::getenv("ECLIPSE_TEST_CATALOGUES") != nullptr ? std::getenv("ECLIPSE_TEST_CATALOGUES") : "";
         if (catalogues.empty()) GTEST_SKIP() << "ECLIPSE_TEST_CATALOGUES names no catalogues (run it through CTest)";
         Translation::Start(catalogues);
-        if (Translation::Language() != "de") {
-            Translation::Stop();
-            GTEST_SKIP() << "the German catalogue is not in use: is the German locale made (LOCPATH)?";
-        }
+        const std::string language = Translation::Language();
         Translation::Stop();
+        // CTest names the catalogues and makes the locale: without them this would prove nothing.
+        if (language != "de") {
+            catalogues.clear();
+            GTEST_FAIL() << "the German catalogue is not in use (\"" << language << "\"): is the German locale made (LOCPATH)?";
+        }
         TimingMode = false;
         TimingAmplitude = Model::DefaultTimingAmplitude;
         SimulationRun::SetUp();

@@ -16,28 +16,43 @@ std::function<void()>& BellSound()
     return sound;
 }
 
-std::string NotANumber(const std::string& text)
+std::function<void(const Refusal&)>& RefusalListener()
 {
-    return text.empty() ? Tr("an empty answer is not a number") : Translation::Format(Tr("%1$s is not a number"), {text});
-}
-
-std::string NotAWholeNumber(const std::string& text)
-{
-    return text.empty() ? Tr("an empty answer is not a whole number")
-                        : Translation::Format(Tr("%1$s is not a whole number"), {text});
-}
-
-std::function<void(const std::string&)>& RefusalListener()
-{
-    static std::function<void(const std::string&)> listener;
+    static std::function<void(const Refusal&)> listener;
     return listener;
+}
+
+// Why a real answer that did not read as a number is refused.
+std::string RealVerdict(GraphKernel::NumberReading reading, double value)
+{
+    // TRANSLATORS: said of the answer typed, which stands before it: "abc is not a number".
+    if (reading != GraphKernel::NumberReading::OutOfRange) return Tr("is not a number");
+    return value > 0 ? Tr("is too large to compute with (numbers up to about 1.8e308)")
+                     : Tr("is too far below zero to compute with (numbers down to about -1.8e308)");
+}
+
+std::string IntegerVerdict(GraphKernel::NumberReading reading, std::int32_t value)
+{
+    if (reading != GraphKernel::NumberReading::OutOfRange) return Tr("is not a whole number");
+    return value > 0 ? Tr("is too large (whole numbers up to 2147483647)")
+                     : Tr("is too far below zero (whole numbers down to -2147483648)");
 }
 
 }  // namespace
 
-void RefuseAnswer(const std::string& why)
+std::string ShownAnswer(const std::string& answer)
 {
-    if (RefusalListener()) RefusalListener()(why);
+    return answer.empty() ? Tr("an empty answer") : answer;
+}
+
+std::string RefusalWords(const Refusal& refusal)
+{
+    return ShownAnswer(refusal.Answer) + " " + refusal.Verdict;
+}
+
+void RefuseAnswer(const Refusal& refusal)
+{
+    if (RefusalListener()) RefusalListener()(refusal);
     GraphKernel::WriteText(std::string(1, '\a'));
     if (BellSound()) {
         BellSound()();
@@ -51,7 +66,7 @@ void SetBellSound(std::function<void()> sound)
     BellSound() = std::move(sound);
 }
 
-void SetRefusalListener(std::function<void(const std::string& why)> listener)
+void SetRefusalListener(std::function<void(const Refusal& refusal)> listener)
 {
     RefusalListener() = std::move(listener);
 }
@@ -62,9 +77,9 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
         GraphKernel::InputString(prompt, text);
         // text keeps what was typed, so the next prompt offers it.
         std::int32_t errorPos = 0;
-        GraphKernel::ParseReal(RealNumberText(text), value, errorPos);
-        if (errorPos == 0) return;
-        RefuseAnswer(NotANumber(text));
+        const GraphKernel::NumberReading reading = GraphKernel::ParseRealReading(RealNumberText(text), value, errorPos);
+        if (reading == GraphKernel::NumberReading::Number) return;
+        RefuseAnswer({text, RealVerdict(reading, value)});
     }
 }
 
@@ -73,9 +88,9 @@ void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& val
     for (;;) {
         GraphKernel::InputString(prompt, text);
         std::int32_t errorPos = 0;
-        GraphKernel::ParseInteger(text, value, errorPos);
-        if (errorPos == 0) return;
-        RefuseAnswer(NotAWholeNumber(text));
+        const GraphKernel::NumberReading reading = GraphKernel::ParseIntegerReading(text, value, errorPos);
+        if (reading == GraphKernel::NumberReading::Number) return;
+        RefuseAnswer({text, IntegerVerdict(reading, value)});
     }
 }
 

@@ -54,17 +54,17 @@ std::string FluxRatioRefusal(double radiusRatio, double fluxRatio)
     if (!UsableQuantity(pair.Star2Flux) || !UsableQuantity(pair.TotalFlux)) {
         // Star 2's light is star 1's over F1/F2, star 1's its disk's area: both must stay usable doubles.
         const double area = pair.Star1Area;
-        return Translation::Format(
-            Tr("the stars' light would be too large or too small to compute with (F1/F2 from about %1$s to %2$s "
-               "with this rS1/rS2)"),
-            {TwoDigits(area / std::numeric_limits<double>::max()), TwoDigits(area / std::numeric_limits<double>::min())});
+        return Translation::Format(Tr("the light cannot be computed (F1/F2 from about %1$s to %2$s with this rS1/rS2)"),
+                                   {TwoDigits(area / std::numeric_limits<double>::max()),
+                                    TwoDigits(area / std::numeric_limits<double>::min())});
     }
     return {};
 }
 
 std::string EclipseParameterRefusal(double value)
 {
-    if (!std::isfinite(value)) return Tr("p must be a finite number (0 edge-on; eclipses up to about 2.3 either way)");
+    if (!(std::fabs(value) <= LargestEclipseParameter))
+        return Tr("p from -1000 to 1000 (0 is edge-on, 1000 within 0.12 degrees of face-on)");
     return {};
 }
 

@@ -27,10 +27,11 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "\n" +
         ForTerminal(Tr("Keys while it runs:\n"
                        "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
-                       "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
+                       "  e  single step on/off   p  pause (s, d, v work; any other key goes on)   l  clear the plots\n"
                        "  s  save a picture       f  film: save every step     d  save the curves as data\n"
                        "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
-                       "  v  video on/off: the whole screen as an MP4 film for slides, one frame a step\n"
+                       "  v  video on/off: the whole screen as an MP4 film for slides\n"
+                       "  r  the video's pace: one frame a step, or a planet orbit (100 periods) in 20 s\n"
                        "  Esc  new input          Ctrl+C  end the program\n"),
                     name) +
         "\n" +
@@ -38,6 +39,7 @@ void PrintUsage(std::FILE* out, const std::string& name)
                        "  %1$s01.bmp, ...     key s\n"
                        "  %1$sF001.bmp, ...   film frames\n"
                        "  %1$sD01.csv, ...    key d, the curves as numbers\n"
+                       "  %1$sD01.xlsx, ...   key d, the same as a spreadsheet workbook with charts\n"
                        "  %1$sT01.csv, ...    key d in timing mode, the eclipse timings\n"
                        "  %1$sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"),
                     name) +

@@ -25,17 +25,23 @@ using namespace Simulation;
 
 // Words that German writes as English does: names, units, keys and the astronomers' own terms.
 const std::set<std::string> SameInBothLanguages = {"Min", "Film", "Video", "Esc", "Strg", "mag", "CSV", "MB",
-                                                   "BMP", "Enter", "Cursor", "Kepler", "cot", "inf", "nan", "minus"};
+                                                   "BMP", "Enter", "Cursor", "Kepler", "cot", "inf", "nan", "minus",
+                                                   "XLSX", "csv", "xlsx"};
 
-// The runs of three letters or more: "Last saved: eclipsetiming01.bmp" gives "Last", "saved",
-// "eclipsetiming", "bmp". Letters beyond ASCII end a word, so that a German word is never cut into an
+// The runs of three letters or more: "Last saved: eclipsetiming01.bmp in /home/anna" gives "Last",
+// "saved", and no word of the file's or the folder's name. Letters beyond ASCII end a word, so that a German word is never cut into an
 // English-looking one ("läuft" gives "uft", which no English text of ours holds).
 std::set<std::string> WordsOf(const std::vector<std::string>& texts)
 {
     std::set<std::string> words;
     for (const std::string& text : texts) {
         std::string word;
-        for (const char c : text + " ") {
+        bool path = false;  // a folder's name ("/tmp/lesson") is the user's, in any language
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const char c = i < text.size() ? text[i] : ' ';
+            if (c == '/' && (i == 0 || text[i - 1] == ' ')) path = true;
+            if (c == ' ') path = false;
+            if (path) continue;
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
                 word.push_back(c);
                 continue;

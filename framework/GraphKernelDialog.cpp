@@ -28,6 +28,10 @@ constexpr std::int64_t BaseDialogWidth = 344;
 constexpr std::int64_t SideRoom = 70;
 // Pixels allowed per character of the default text.
 constexpr std::int64_t PixelsPerCharacter = 15;
+// The dialog grows with the default text up to this many characters, as many as any number's text needs
+// (the longest exact double, "-2.2250738585072014e-308", has 24); a longer text scrolls in the edit field,
+// and the dialog keeps that width, however long a refused answer that it offers again.
+constexpr std::size_t GrowingCharacters = 24;
 constexpr std::int64_t MinimumEditWidth = 150;
 // Kept free on each side of the main window: however long the text or the prompt, the whole dialog with
 // both buttons stays on the screen.
@@ -87,7 +91,7 @@ void InputString(const std::string& prompt, std::string& text)
     const QString promptText = Platform::FromWindows1252(prompt);
     const QFontMetrics labelMetrics(dialog.Label1->font());
     const std::int64_t promptWidth = labelMetrics.horizontalAdvance(promptText);
-    const std::int64_t textWidth = PixelsPerCharacter * static_cast<std::int64_t>(text.size());
+    const std::int64_t textWidth = PixelsPerCharacter * static_cast<std::int64_t>(std::min(text.size(), GrowingCharacters));
     // 4.
     if (width - SideRoom < promptWidth) width = promptWidth + SideRoom;
     // 5. The edit field's width as the previous call left it.

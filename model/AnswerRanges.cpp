@@ -53,16 +53,16 @@ std::string FluxRatioRefusal(double radiusRatio, double fluxRatio)
     if (!UsableQuantity(pair.Star2Flux) || !UsableQuantity(pair.TotalFlux)) {
         // Star 2's light is star 1's over F1/F2, star 1's its disk's area: both must stay usable doubles.
         const double area = pair.Star1Area;
-        return "the stars' light would be too large or too small to compute with (F1/F2 from about " +
-               TwoDigits(area / std::numeric_limits<double>::max()) + " to " +
-               TwoDigits(area / std::numeric_limits<double>::min()) + " with this rS1/rS2)";
+        return "the light cannot be computed (F1/F2 from about " + TwoDigits(area / std::numeric_limits<double>::max()) +
+               " to " + TwoDigits(area / std::numeric_limits<double>::min()) + " with this rS1/rS2)";
     }
     return {};
 }
 
 std::string EclipseParameterRefusal(double value)
 {
-    if (!std::isfinite(value)) return "p must be a finite number (0 edge-on; eclipses up to about 2.3 either way)";
+    if (!(std::fabs(value) <= LargestEclipseParameter))
+        return "p from -1000 to 1000 (0 is edge-on, 1000 within 0.12 degrees of face-on)";
     return {};
 }
 

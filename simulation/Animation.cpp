@@ -15,8 +15,12 @@
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
+#include "WorkbookExport.h"
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace Simulation {
 
@@ -40,12 +44,23 @@ void SaveUpperHalf(NameOf nameOf, bool filmFrame)
     }
 }
 
+// Where the shown p stands now; it moves when its text grows or shrinks past its place.
+std::optional<std::int32_t> ShownParameterAt;
+
 void UpdateInclination()
 {
     TiltOrbit();
     // Ten characters in from the right edge: 100 pixels with the 10-pixel cell of a 1600 x 1024 screen, and
-    // as many characters with a larger cell (a screen at 200 %), where 100 pixels would cut the text.
-    WriteLegendLine(MaxX() - 10 * CellWidth, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
+    // as many characters with a larger cell (a screen at 200 %), where 100 pixels would cut the text. A
+    // longer text (p = -100 and below, 1000 and above) ends at the right edge instead.
+    const std::string text = "p =" + FormatReal(EclipseParameter, 1.3);
+    const std::int32_t y = 2 * CellHeight;
+    const std::int64_t fitting = std::int64_t{MaxX()} + 1 - DrawingCanvas->TextWidth(text);
+    const auto x = static_cast<std::int32_t>(
+        std::max<std::int64_t>(0, std::min<std::int64_t>(fitting, std::int64_t{MaxX()} - 10 * CellWidth)));
+    if (ShownParameterAt && *ShownParameterAt != x) EraseLegendLine(*ShownParameterAt, y);
+    WriteLegendLine(x, y, text, White);
+    ShownParameterAt = x;
 }
 
 void ClearPlots()
@@ -107,8 +122,7 @@ void ActOnKey(std::int32_t key)
         SavePicture();
         break;
     case KeyWriteData:
-        SaveCurveData();
-        if (TimingMode) SaveTimingData();
+        SaveDataFiles();
         break;
     case KeyTiming:
         ClearPlots();
@@ -123,19 +137,40 @@ void ActOnKey(std::int32_t key)
     case KeyVideo:
         ToggleVideo();
         break;
+    case KeyVideoPace:
+        ToggleVideoPace();
+        break;
     default:
         break;
     }
 }
 
+bool WorksWhilePaused(std::int32_t key)
+{
+    return key == KeySavePicture || key == KeyWriteData || key == KeyVideo;
+}
+
 namespace {
+
+void ActOnKeyWhilePaused(std::int32_t key)
+{
+    ActOnKey(key);
+    // A video started now opens with the paused picture, not with the step after the pause.
+    if (key == KeyVideo) RecordVideoFrame();
+}
 
 // The key and the step of one tick of a running animation.
 void TakeKeyAndStep()
 {
     if (KeyPressed() && Paused) {
+        const std::int32_t key = ReadKey();
+        // A picture, the data and a video are taken of the paused moment, and the pause holds; any other
+        // key only ends the pause.
+        if (WorksWhilePaused(key)) {
+            ActOnKeyWhilePaused(key);
+            return;
+        }
         Paused = false;
-        ReadKey();
     }
     if (Paused) return;
     if (SingleStep && !KeyPressed()) return;

@@ -346,6 +346,12 @@ double DelayAmplitudeNow()
 
 void TimeThisStep()
 {
+    // A new lap of the planet: the strip starts afresh, as the red curve starts again at the left edge.
+    if (OminusCLapOver()) {
+        FirstTimingShown = Timings.size();
+        ShownFrom = TotalTime;
+        RedrawOminusC();
+    }
     if (TimingAmplitude != WindowAmplitude) ModelChanged(MissedBecause::AmplitudeChanged, TotalTime);
     if (InclinationAngle != WindowInclination) {
         ModelChanged(MissedBecause::TiltChanged, TotalTime);

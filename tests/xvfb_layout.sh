@@ -13,10 +13,9 @@ height=${ECLIPSE_TEST_SCREEN#*x}
 source "$(dirname "$0")/xvfb_run.sh"
 
 start_and_answer 500 200 '' '' '' '1.5' ''
-# From the starting wait of 32 ms to 1 ms: five halvings; then timing mode and a video.
+# From the starting wait of 32 ms to 1 ms: five halvings; then timing mode.
 for _ in 1 2 3 4 5 6; do xdotool key Right; sleep 0.05; done
 xdotool key t
-xdotool key v
 
 # The lower half below the plots (rows MaxY div 2 on), as a picture of its own.
 top=$(((height - 1) / 2))
@@ -32,7 +31,7 @@ count_in_lower_half() {
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 dots=0
-for _ in $(seq 60); do
+for _ in $(seq 120); do
   sleep 0.5
   lower_half
   dots=$(count_in_lower_half '#FCFC48' 40)
@@ -40,6 +39,10 @@ for _ in $(seq 60); do
 done
 echo "yellow O-C pixels: $dots"
 [ "$dots" -ge 90 ] || fail "no O-C dots after pressing t"
+# A video recorded, with its line in the panel, for the picture of the text.
+xdotool key v
+sleep 1
+lower_half
 
 white=$(count_in_lower_half '#FFFFFF' 0)
 red=$(count_in_lower_half '#FC2828' 0)

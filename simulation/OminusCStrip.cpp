@@ -6,6 +6,7 @@
 #include "SceneDrawing.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
+#include "Translation.h"
 #include "WorldCoords.h"
 #include "model/TimeBase.h"
 
@@ -116,14 +117,14 @@ std::vector<CaptionPart> CaptionParts()
 {
     return {{" ", White},
             {"o", DotColour(Model::MinimumType::Primary), true},
-            {CaptionMinIStar1Behind ? "\xA0Min I (the deeper: star 1 behind star 2)"
-                               : "\xA0Min I (the deeper: star 1 in front of star 2)",
+            {"\xA0" + (CaptionMinIStar1Behind ? Tr("Min I (the deeper: star 1 behind star 2)")
+                                              : Tr("Min I (the deeper: star 1 in front of star 2)")),
              White},
             {"   ", White},
             {"o", DotColour(Model::MinimumType::Secondary), true, true},
-            {"\xA0Min II:  O-C, observed minus computed time of minimum", White},
+            {"\xA0" + Tr("Min II:  O-C, observed minus computed time of minimum"), White},
             {"   ____", ModelCurveColour()},
-            {"\xA0the model's light-travel time", White}};
+            {"\xA0" + Tr("the model's light-travel time"), White}};
 }
 
 // Continuation rows of the caption start under its words.

@@ -5,6 +5,7 @@
 #include "Photometry.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "Translation.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
@@ -256,20 +257,24 @@ std::string ProgressOf(MinimumType type)
 {
     const TypeProgress& progress = Progress[IndexOf(type)];
     const std::string name = MinimumName(type) + ": ";
-    const std::string before = progress.Timed > 0 ? " (" + NumberText::Integer(progress.Timed) + " timed before)" : "";
-    if (!progress.LastVerdict) return name + "waiting for the next one";
+    const std::string before =
+        progress.Timed > 0 ? " " + Translation::Format(Tr("(%1$s timed before)"), {NumberText::Integer(progress.Timed)})
+                           : "";
+    if (!progress.LastVerdict) return name + Tr("waiting for the next one");
     switch (*progress.LastVerdict) {
     case Model::EclipseVerdict::Timed:
-        if (progress.Timed == 0) return name + "waiting for the first Min I";
-        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " +
-               NumberText::SignedFixed(progress.LastOminusC, 4) + " periods";
+        if (progress.Timed == 0) return name + Tr("waiting for the first Min I");
+        return name + Translation::Format(Tr("%1$s timed, the last O-C %2$s periods"),
+                                          {NumberText::Integer(progress.Timed),
+                                           NumberText::SignedFixed(progress.LastOminusC, 4)});
     case Model::EclipseVerdict::TooShallow:
-        return name + "too shallow to time (" + Percent(progress.LastDepth) + " % deep)" + before;
+        return name + Translation::Format(Tr("too shallow to time (%1$s %% deep)"), {Percent(progress.LastDepth)}) +
+               before;
     case Model::EclipseVerdict::NoEclipse:
     case Model::EclipseVerdict::Interrupted:
         break;
     }
-    return name + "no eclipse at this tilt" + before;
+    return name + Tr("no eclipse at this tilt") + before;
 }
 
 // The panel's rows have changed: the strip follows the panel's bottom.
@@ -385,13 +390,15 @@ bool Star1BehindIsMinI()
 
 std::string TimingModeStatus()
 {
-    return "Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up to A = " +
-           NumberText::Shortest(TimingAmplitude) + " periods; \"-\"/\"+\": halve/double A";
+    return Translation::Format(Tr("Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up "
+                                  "to A = %1$s periods; \"-\"/\"+\": halve/double A"),
+                               {NumberText::Shortest(TimingAmplitude)});
 }
 
 std::string TimingProgressStatus()
 {
-    return "O-C:        " + ProgressOf(MinimumType::Primary) + ";  " + ProgressOf(MinimumType::Secondary);
+    return Translation::Format(Tr("O-C:        %1$s;  %2$s"),
+                               {ProgressOf(MinimumType::Primary), ProgressOf(MinimumType::Secondary)});
 }
 
 }  // namespace Simulation

@@ -3,6 +3,7 @@
 #include "GraphKernel.h"
 #include "LowerHalf.h"
 #include "NumberText.h"
+#include "Photometry.h"
 #include "SceneDrawing.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
@@ -115,14 +116,15 @@ std::vector<CaptionPart> CaptionParts()
 {
     return {{" ", White},
             {"o", DotColour(Model::MinimumType::Primary), true},
-            {CaptionMinIStar1Behind ? "\xA0Min I (the deeper: star 1 behind star 2)"
-                               : "\xA0Min I (the deeper: star 1 in front of star 2)",
+            {Model::EquallyDeepEclipses(CurrentStarPair()) ? "\xA0Min I (equally deep: star 1 behind star 2)"
+             : CaptionMinIStar1Behind                        ? "\xA0Min I (the deeper: star 1 behind star 2)"
+                                                             : "\xA0Min I (the deeper: star 1 in front of star 2)",
              White},
             {"   ", White},
             {"o", DotColour(Model::MinimumType::Secondary), true, true},
             {"\xA0Min II:  O-C, observed minus computed time of minimum", White},
             {"   ____", ModelCurveColour()},
-            {"\xA0the model's light-travel time", White}};
+            {"\xA0the model's O-C (its delay less that at the first Min I)", White}};
 }
 
 // Continuation rows of the caption start under its words.

@@ -280,12 +280,13 @@ TEST_F(SceneDrawingTest, StarAMillionTimesLargerCoversTheScreen)
 {
     RadiusRatio = 1e6;
     Star1Radius = 5e5;
+    FluxRatio = 1e12;  // (rS1/rS2)^2: both surfaces equally bright, both disks at full colour
     SetUpPhotometry();
     Star1PixelRadius = 72681818;  // 5e5 * 1599 / 11
     DrawFrame(ViewMatrix, 0, Pi);
-    // Star 1 is the middle body here: everything but star 2's disk on top of it is star 1. Star 2's surface
-    // is now far brighter than star 1's, so it takes the full LightRed.
-    EXPECT_GT(Star2Level, 255);
+    // Star 1 is the middle body here: everything but star 2's disk on top of it is star 1.
+    EXPECT_EQ(Star1Level, 255);
+    EXPECT_EQ(Star2Level, 255);
     EXPECT_EQ(DiskMismatches(872, 206, 72, LightRedPixel), 0);
     for (const auto& [x, y] : std::vector<std::array<int, 2>>{{0, 0}, {1599, 0}, {0, 1023}, {1599, 1023}, {73, 206}})
         EXPECT_EQ(canvas->Pixel(x, y), Star1Pixel) << x << ", " << y;

@@ -1,6 +1,8 @@
 #include "model/AnswerRanges.h"
 
+#include "NumberText.h"
 #include "model/Photometry.h"
+#include "model/TimingBook.h"
 
 #include <charconv>
 #include <cmath>
@@ -60,10 +62,13 @@ std::string FluxRatioRefusal(double radiusRatio, double fluxRatio)
     return {};
 }
 
-std::string EclipseParameterRefusal(double value)
+std::string EclipseParameterRefusal(double radiusRatio, double value)
 {
-    if (!std::isfinite(value)) return "p must be a finite number (0 edge-on; eclipses up to about 2.3 either way)";
-    return {};
+    if (std::isfinite(value)) return {};
+    const double limit = LargestEclipsingParameter(radiusRatio);
+    if (!std::isfinite(limit)) return "p must be a finite number (0 edge-on; eclipses at every tilt with rS1/rS2 = 1)";
+    return "p must be a finite number (0 edge-on; eclipses up to about " + NumberText::Fixed(limit, 2) +
+           " either way with this rS1/rS2)";
 }
 
 std::string StepsPerPeriodRefusal(std::int32_t value)
@@ -84,7 +89,7 @@ bool AcceptableFluxRatio(double radiusRatio, double fluxRatio)
 
 bool AcceptableEclipseParameter(double value)
 {
-    return EclipseParameterRefusal(value).empty();
+    return std::isfinite(value);
 }
 
 bool AcceptableStepsPerPeriod(std::int32_t value)

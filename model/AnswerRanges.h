@@ -17,7 +17,8 @@ namespace Model {
 std::string MassRatioRefusal(double massRatio);
 std::string RadiusRatioRefusal(double radiusRatio);
 std::string FluxRatioRefusal(double radiusRatio, double fluxRatio);
-std::string EclipseParameterRefusal(double value);
+// The refusal names the tilts with eclipses for this rS1/rS2 (LargestEclipsingParameter).
+std::string EclipseParameterRefusal(double radiusRatio, double value);
 std::string StepsPerPeriodRefusal(std::int32_t value);
 
 bool AcceptableRatio(double value);

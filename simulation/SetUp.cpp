@@ -84,7 +84,8 @@ void AskParameters()
     Ask(ReadReal, MassRatioPrompt, MassRatioText, answers.MassRatio, Model::MassRatioRefusal);
     Ask(ReadReal, FluxRatioPrompt, FluxRatioText, answers.FluxRatio,
         [&answers](double fluxRatio) { return Model::FluxRatioRefusal(answers.RadiusRatio, fluxRatio); });
-    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter, Model::EclipseParameterRefusal);
+    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter,
+        [&answers](double p) { return Model::EclipseParameterRefusal(answers.RadiusRatio, p); });
     Ask(ReadInteger, StepsPrompt, StepsText, answers.StepsPerPeriod, Model::StepsPerPeriodRefusal);
     SetRefusalListener({});
     TakeAnswers(answers);

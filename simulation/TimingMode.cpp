@@ -163,11 +163,11 @@ std::string SignedPeriods(double value)
     return NumberText::SignedFixed(value, 4);
 }
 
-// A positive number with four significant digits at most, as short as it reads: "0.04472", "0.05".
-std::string FourDigits(double value)
+// A positive number with three significant digits at most, as short as it reads: "0.0447", "0.05".
+std::string ThreeDigits(double value)
 {
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 3);
     double rounded = value;
     std::from_chars(text, written.ptr, rounded);
     return NumberText::Shortest(rounded);
@@ -326,8 +326,8 @@ Model::TimingConditions TimingConditionsNow()
 std::string TimingModeStatus()
 {
     // The delay's amplitude as seen is A sin i: A cos(tilt).
-    return "Timing:     on (\"t\") - light-travel time makes the eclipses early and late by up to A sin i = " +
-           FourDigits(TimingAmplitude * std::cos(InclinationAngle)) + " periods (A = " +
+    return "Timing:     on (\"t\") - light-travel time: the eclipses early and late by up to A sin i = " +
+           ThreeDigits(TimingAmplitude * std::cos(InclinationAngle)) + " periods (A = " +
            NumberText::Shortest(TimingAmplitude) + "); \"-\"/\"+\": halve/double A";
 }
 

@@ -98,8 +98,10 @@ TEST(AnswerRanges, EachRefusalSaysWhyInWordsAndEachAcceptedAnswerNothing)
         {"m1/m2 -1", MassRatioRefusal(-1), "a ratio of masses must be above 0 (m1/m2 above 0)"},
         {"m1/m2 nan", MassRatioRefusal(NAN), "a ratio of masses must be above 0 (m1/m2 above 0)"},
         {"F1/F2 0", FluxRatioRefusal(0.5, 0), "a ratio of fluxes must be above 0 (F1/F2 above 0)"},
-        {"p inf", EclipseParameterRefusal(INFINITY), "p must be a finite number (0 edge-on; eclipses up to about 2.3 either way)"},
-        {"p -7", EclipseParameterRefusal(-7), ""},
+        {"p inf", EclipseParameterRefusal(0.5, INFINITY), "p must be a finite number (0 edge-on; eclipses up to about 2.27 either way with this rS1/rS2)"},
+        {"p nan at rS1/rS2 0.1", EclipseParameterRefusal(0.1, NAN), "p must be a finite number (0 edge-on; eclipses up to about 1.32 either way with this rS1/rS2)"},
+        {"p inf at rS1/rS2 1", EclipseParameterRefusal(1, -INFINITY), "p must be a finite number (0 edge-on; eclipses at every tilt with rS1/rS2 = 1)"},
+        {"p -7", EclipseParameterRefusal(0.5, -7), ""},
         {"steps 0", StepsPerPeriodRefusal(0), "a period needs at least 1 time step (steps from 1 up)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.words, c.said) << c.answer;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -326,6 +328,39 @@ TEST(DiskLevels, TheDiskWithTheBrighterSurfaceIsTheBrighterOne)
         EXPECT_EQ(levels.Star2, c.star2) << c.fluxRatio;
     }
     EXPECT_EQ(DiskLevelsFor(std::numeric_limits<double>::infinity()).Star1, std::numeric_limits<std::int32_t>::min());
+}
+
+// The help page, the README and the manual page give the same figures, and they are those of the physics:
+// the light-travel semi-amplitude A = 499.005 s m3 P3^(2/3) M^(-2/3) (masses in solar masses, P3 in years)
+// of a Jupiter (1/1047.35 of the Sun) on a 100-day orbit about a pair of 2 solar masses, the mode's
+// A = 0.05 periods of one day against it, and the last tilt with eclipses for the proposed radii.
+TEST(TheDocuments, GiveTheFiguresOfThePhysics)
+{
+    const double jupiter = 1 / 1047.35, years = 100 / 365.25;
+    const double jupiterDelay = 499.005 * jupiter * std::pow(years, 2.0 / 3) * std::pow(2 + jupiter, -2.0 / 3);
+    const double modeDelay = DefaultTimingAmplitude * 86400;
+    char delay[16], times[16], limit[16], steps[16];
+    std::snprintf(delay, sizeof delay, "0.%02.0f s", 100 * jupiterDelay);
+    const long thousands = std::lround(modeDelay / jupiterDelay / 1000);
+    std::snprintf(times, sizeof times, "%ld,000 times", thousands);
+    std::snprintf(limit, sizeof limit, "%.2f", LargestEclipsingParameter(0.5));
+    std::snprintf(steps, sizeof steps, "%d", StepsNeededToTime(EclipseDuration(MakeStarPair(0.25, 10), 0), 0.05, 0));
+    EXPECT_STREQ(delay, "0.13 s");
+    EXPECT_STREQ(limit, "2.27");
+    const std::vector<std::string> figures = {delay, times, "4320 s", limit, std::string(steps) + " steps"};
+    for (const char* document : {"simulation/eclipsetiming.txt", "README.md", "desktop/eclipsetiming.1.in"}) {
+        std::ifstream file(std::string(ECLIPSE_SOURCE_DIR) + "/" + document);
+        ASSERT_TRUE(file) << document;
+        // The words without line breaks, and the manual page's unbreakable spaces and minus signs as text.
+        std::string text, word;
+        while (file >> word) text += (text.empty() ? "" : " ") + word;
+        for (std::size_t at = 0; (at = text.find("\\~", at)) != std::string::npos;) text.replace(at, 2, " ");
+        for (std::size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) text.replace(at, 2, "-");
+        for (const std::string& figure : figures) EXPECT_NE(text.find(figure), std::string::npos) << document << ": " << figure;
+        EXPECT_EQ(text.find("thousands of times"), std::string::npos) << document;
+        EXPECT_EQ(text.find("2.3 "), std::string::npos) << document << ": the limit as the radii give it";
+        EXPECT_NE(text.find("model's O-C"), std::string::npos) << document;
+    }
 }
 
 }  // namespace

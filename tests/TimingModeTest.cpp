@@ -771,6 +771,25 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     expectDotsAtTheirPlaces("after \"+\"");
     EXPECT_NEAR(after.bottom - after.top, (before.bottom - before.top) / 2.0, OminusCDotSize() + 1.0);
     EXPECT_NEAR(after.pixels, before.pixels, before.pixels / 20) << "the same dots, redrawn, and no old ones";
+
+    // Tilted to p = 1.5 (sin i = 0.8) the wave reaches A sin i = 0.04 (and the shift to the first Min I):
+    // the scale is 0.05, where A alone would give 0.06. After "-" the model's wave is half as high, but the
+    // dots timed before stay on the strip: the scale keeps holding them.
+    Answers tilted = ProposedAnswers;
+    tilted.EclipseParameter = 1.5;
+    SetUpWith(tilted);
+    TimingAmplitude = DefaultTimingAmplitude;
+    EXPECT_NE(TimingModeStatus().find("by up to A sin i = 0.04 periods (A = 0.05)"), std::string::npos) << TimingModeStatus();
+    Periods(100.3);
+    ASSERT_GT(OfType(MinimumType::Primary).size(), 90u);
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");
+    Press('-');
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");
+    double largest = 0;
+    for (const EclipseTiming& e : EclipseTimings()) largest = std::max(largest, std::fabs(e.OminusC));
+    EXPECT_GT(largest, 0.035);
+    EXPECT_LE(largest, OminusCScale());
+    expectDotsAtTheirPlaces("tilted, after \"-\"");
 }
 
 }  // namespace

@@ -6,3 +6,4 @@ eclipse_unit_test(eclipse_timer_test SOURCES EclipseTimerTest.cpp)
 eclipse_unit_test(timing_book_test SOURCES TimingBookTest.cpp)
 # The documents whose words about the period the timing test checks against the timed minima.
 target_compile_definitions(eclipse_timer_test PRIVATE ECLIPSE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(timing_book_test PRIVATE ECLIPSE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -124,7 +124,7 @@ std::vector<CaptionPart> CaptionParts()
             {"o", DotColour(Model::MinimumType::Secondary), true, true},
             {"\xA0Min II:  O-C, observed minus computed time of minimum", White},
             {"   ____", ModelCurveColour()},
-            {"\xA0the model's O-C (its delay less that at the first Min I)", White}};
+            {"\xA0the model's O-C (delay less that at first Min I)", White}};
 }
 
 // Continuation rows of the caption start under its words.

@@ -43,7 +43,7 @@ struct StarPair {
 //
 // Notes:
 //   1) The answers that keep every quantity finite and positive are those AcceptableRadiusRatio and
-//      AcceptableFluxRatio let through (Answers.h).
+//      AcceptableFluxRatio let through (AnswerRanges.h).
 StarPair MakeStarPair(double star1Radius, double fluxRatio);
 
 // DiskOverlapArea: the area common to two disks in one plane.

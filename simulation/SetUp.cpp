@@ -12,6 +12,7 @@
 #include "SceneDrawing.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
@@ -177,6 +178,7 @@ void SetDefaults()
     DefaultsSet = true;
     PictureCount = 0;
     DataFileCount = 0;
+    TimingFileCount = 0;
     VideoCount = 0;
     ResetStatusPanel();
 }

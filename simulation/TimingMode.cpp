@@ -155,14 +155,6 @@ std::string Percent(double share)
     return NumberText::Fixed(100 * share, 1);
 }
 
-// A signed number of periods with four decimals; one that rounds to zero has no sign.
-std::string SignedPeriods(double value)
-{
-    const std::string text = NumberText::Fixed(std::fabs(value), 4);
-    if (text == "0.0000") return text;
-    return NumberText::SignedFixed(value, 4);
-}
-
 // A positive number with three significant digits at most, as short as it reads: "0.0447", "0.05".
 std::string ThreeDigits(double value)
 {
@@ -200,7 +192,7 @@ std::string ProgressOf(MinimumType type)
     // Shallower as sampled than the geometry's depth.
     if (progress.LastMissed == MissedBecause::TooShallow) return name + WhyNot(*progress.LastMissed, progress.LastDepth, 0) + before;
     if (progress.Timed > 0)
-        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " + SignedPeriods(progress.LastOminusC) +
+        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " + OminusCText(progress.LastOminusC) +
                " periods";
     if (progress.LastTimed) return name + "waiting for the first Min I";
     return name + "waiting for the next one";
@@ -329,6 +321,13 @@ std::string TimingModeStatus()
     return "Timing:     on (\"t\") - light-travel time: the eclipses early and late by up to A sin i = " +
            ThreeDigits(TimingAmplitude * std::cos(InclinationAngle)) + " periods (A = " +
            NumberText::Shortest(TimingAmplitude) + "); \"-\"/\"+\": halve/double A";
+}
+
+std::string OminusCText(double periods)
+{
+    const std::string text = NumberText::Fixed(std::fabs(periods), 4);
+    if (text == "0.0000") return text;
+    return NumberText::SignedFixed(periods, 4);
 }
 
 std::string TimingProgressStatus()

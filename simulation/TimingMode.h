@@ -66,5 +66,8 @@ Model::TimingConditions TimingConditionsNow();
 // The status panel's two lines about the mode: what it does with A, and how the timing goes.
 std::string TimingModeStatus();
 std::string TimingProgressStatus();
+// An O-C in periods as the panel writes it: four decimals, with its sign unless it rounds to zero ("+0.0123",
+// "-0.0040", "0.0000", never "-0.0000").
+std::string OminusCText(double periods);
 
 }  // namespace Simulation

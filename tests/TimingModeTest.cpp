@@ -452,6 +452,31 @@ TEST_F(TimingRun, TooFewStepsAreSaidWithTheStepsNeededAndFromThoseOnEveryEclipse
                     largest * c.steps);
         EXPECT_LT(largest, c.tolerance);
     }
+
+    // Tilted at 12 steps to p = 1 the eclipses are shorter and need 13: the epochs from then on are missing
+    // for that reason, and the timings file says so.
+    Answers answers = ProposedAnswers;
+    answers.StepsPerPeriod = 12;
+    SetUpWith(answers);
+    Periods(5.3);
+    ASSERT_EQ(OfType(MinimumType::Primary).size(), 5u);
+    for (int i = 0; i < 40; ++i) {
+        Key(Qt::Key_Down);
+        Tick();
+    }
+    ASSERT_NEAR(EclipseParameter, 1, 1e-12);
+    Periods(5);
+    EXPECT_NE(TimingProgressStatus().find("Min I: too few steps per period to time: at least 13 (5 timed before)"),
+              std::string::npos) << TimingProgressStatus();
+    ASSERT_FALSE(MissedEpochRuns().empty());
+    const MissedEpochs& last = MissedEpochRuns().back();
+    EXPECT_EQ(last.Reason, MissedBecause::TooFewSteps);
+    EXPECT_EQ(last.StepsNeeded, 13);
+    EXPECT_EQ(last.Step, 0.5);
+    std::ostringstream file;
+    WriteTimingData(file);
+    EXPECT_NE(file.str().find(" (every Min I and Min II): too few steps per period to time: at least 13\n"),
+              std::string::npos) << file.str();
 }
 
 TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
@@ -688,6 +713,43 @@ TEST_F(TimingRun, TheTimingLinesWriteTheSameNumbersInAGermanLocale)
         EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[i - 1])) && line[i] == ',' &&
                      std::isdigit(static_cast<unsigned char>(line[i + 1])))
             << line;
+}
+
+TEST(OminusCText, HasItsSignUnlessItRoundsToZero)
+{
+    struct Case {
+        double periods;
+        const char* written;
+    };
+    for (const Case c : {Case{0.0123, "+0.0123"}, Case{-0.004, "-0.0040"}, Case{0, "0.0000"}, Case{-0.0, "0.0000"},
+                         Case{-0.00004, "0.0000"}, Case{0.00004, "0.0000"}, Case{-0.00006, "-0.0001"}})
+        EXPECT_EQ(OminusCText(c.periods), c.written) << c.periods;
+}
+
+// At equal depths (F1/F2 = (rS1/rS2)^2) neither eclipse is the deeper: the caption and both files say that
+// Min I is then the one with star 1 behind.
+TEST_F(TimingRun, AtEqualDepthsTheCaptionAndTheFilesSayWhichIsMinI)
+{
+    Answers answers = ProposedAnswers;
+    answers.FluxRatio = 0.25;
+    SetUpWith(answers);
+    if (!TimingMode) Press('t');
+    Periods(2.3);
+    ASSERT_TRUE(Star1BehindIsMinI());
+    ASSERT_FALSE(EclipseTimings().empty());
+    std::string caption;
+    for (const ShownText& text : OminusCCaptionTexts()) caption += text.Text;
+    EXPECT_NE(caption.find("Min I (equally deep: star 1 behind star 2)"), std::string::npos) << caption;
+    EXPECT_EQ(caption.find("the deeper"), std::string::npos) << caption;
+    std::ostringstream timings, curves;
+    WriteTimingData(timings);
+    WriteCurveData(curves);
+    EXPECT_NE(timings.str().find("# Min I: star 1 behind star 2 (both eclipses are equally deep: Min I is then the one"
+                                 " with star 1 behind); Min II: star 1 in front of star 2\n"),
+              std::string::npos);
+    EXPECT_NE(curves.str().find("# both eclipses are equally deep: Min I is then the one with star 1 behind star 2\n"),
+              std::string::npos);
+    EXPECT_NE(TimingProgressStatus().find("Min I: 2 timed, the last O-C "), std::string::npos) << TimingProgressStatus();
 }
 
 TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)

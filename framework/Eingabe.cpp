@@ -19,6 +19,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
 
 namespace Eingabe {
 
@@ -94,6 +97,12 @@ QPixmap StopPicture(bool enabled)
 TEingabeDialog::TEingabeDialog()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    // Natively on Wayland the client decides on the title bar, and Qt would draw one with buttons: the
+    // dialog gets none there, and draws its own thin border.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        ownBorder_ = true;
+    }
     setObjectName(QStringLiteral("EingabeDialog"));
     setWindowTitle(QStringLiteral("Eingabe"));
     setModal(true);
@@ -173,7 +182,73 @@ void TEingabeDialog::PrepareNativeWindow()
     winId();
     prepared_ = true;
     Platform::AskForBorderWithoutButtons(*this);
-    frame_ = Platform::FrameOfWindow(*this);
+    const auto answerWait = frameAnswerLate_ ? std::chrono::milliseconds(0) : std::chrono::milliseconds(250);
+    frame_ = Platform::FrameOfWindow(*this, answerWait);
+    if (frame_) {
+        lastFrame_ = frame_;
+    } else if (lastFrame_) {
+        // The same window manager draws the same frame around the same dialog.
+        frame_ = lastFrame_;
+    } else {
+        frameAnswerLate_ = true;
+    }
+}
+
+void TEingabeDialog::CentreIn(QRect area)
+{
+    area_ = area;
+    const std::int64_t left = area.x() + (std::int64_t{area.width()} - OuterWidth()) / 2;
+    const std::int64_t top = area.y() + (std::int64_t{area.height()} - OuterHeight()) / 2;
+    const auto position = [](std::int64_t pixels) {
+        return static_cast<int>(std::clamp<std::int64_t>(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    };
+    PlaceFrameAt(QPoint(position(left), position(top)));
+}
+
+void TEingabeDialog::SetOwner(QWidget* owner)
+{
+    owner_ = owner;
+}
+
+void TEingabeDialog::Placed(QMargins frame, QPoint clientTopLeft)
+{
+    // Where the window manager puts a window it was asked to place is known after a round trip or two;
+    // it is asked a few times at most.
+    constexpr int MostCorrections = 4;
+    lastFrame_ = frame;
+    if (frame_ != frame) {
+        frame_ = frame;
+        settled_ = false;
+        corrections_ = 0;
+        if (area_.isValid()) CentreIn(area_);
+        return;
+    }
+    if (settled_ || !area_.isValid()) return;
+    // A window manager may move a window more than once on its way: judged only where it stays.
+    if (clientTopLeft != lastLook_) {
+        lastLook_ = clientTopLeft;
+        return;
+    }
+    const QPoint wanted(area_.x() + (area_.width() - OuterWidth()) / 2,
+                        area_.y() + (area_.height() - OuterHeight()) / 2);
+    const QPoint outer = clientTopLeft - QPoint(frame.left(), frame.top());
+    const QPoint off = outer - wanted;
+    if (std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1) {
+        settled_ = true;
+        return;
+    }
+    // A window manager that misreads the position asked for puts the dialog off by its frame at most;
+    // farther off, the dialog is on its way or was moved on purpose.
+    if (std::abs(off.x()) > frame.left() + frame.right() + 2 || std::abs(off.y()) > frame.top() + frame.bottom() + 2)
+        return;
+    // The window manager has not yet answered the last request.
+    if (corrections_ > 0 && clientTopLeft == seenAtCorrection_ && ++unansweredLooks_ < 5) return;
+    if (corrections_ >= MostCorrections) return;
+    ++corrections_;
+    unansweredLooks_ = 0;
+    seenAtCorrection_ = clientTopLeft;
+    asked_ -= off;
+    setGeometry(QRect(asked_, size()));
 }
 
 void TEingabeDialog::KeepControlsInside()
@@ -189,9 +264,11 @@ void TEingabeDialog::KeepControlsInside()
 void TEingabeDialog::PlaceFrameAt(QPoint topLeft)
 {
     if (frame_) {
-        setGeometry(QRect(topLeft + QPoint(frame_->left(), frame_->top()), size()));
+        asked_ = topLeft + QPoint(frame_->left(), frame_->top());
+        setGeometry(QRect(asked_, size()));
     } else {
         move(topLeft);
+        asked_ = pos();
     }
 }
 
@@ -247,12 +324,31 @@ bool TEingabeDialog::event(QEvent* event)
 void TEingabeDialog::showEvent(QShowEvent* event)
 {
     // The native window exists here and is not mapped yet.
-    if (!event->spontaneous()) PrepareNativeWindow();
+    if (!event->spontaneous()) {
+        PrepareNativeWindow();
+        settled_ = false;
+        corrections_ = 0;
+        // Without an owner the X11 platform names a hidden window of its own as the one the dialog
+        // belongs to, and a window manager that keeps the full-screen owner above others maps the dialog
+        // under it.
+        QWindow* window = windowHandle();
+        if (window != nullptr && owner_ != nullptr && owner_->windowHandle() != nullptr)
+            window->setTransientParent(owner_->windowHandle());
+    }
     QDialog::showEvent(event);
     // Without a window manager X stacks windows in the order they were created, and this dialog's native
     // window is older than the main window's: it would open hidden under it. A platform without windows
     // of its own (offscreen) has no stacking, and would only complain on every showing.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+}
+
+void TEingabeDialog::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!ownBorder_) return;
+    QPainter painter(this);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TEingabeDialog::keyPressEvent(QKeyEvent* event)

@@ -49,6 +49,17 @@ public:
     // Puts the outer frame's top left corner there: where the frame is known, by placing the client area
     // inside it; otherwise as the window system counts a window's position.
     void PlaceFrameAt(QPoint topLeft);
+    // Centres the outer frame in the area (screen coordinates), and again in the same area whenever the
+    // window manager reports another frame while the dialog is shown.
+    void CentreIn(QRect area);
+    // The window the dialog belongs to: window systems keep the dialog above it, and some centre it there.
+    void SetOwner(QWidget* owner);
+    // The frame the window manager reports for the shown dialog (some report it only after mapping it),
+    // and where the client area then lies on the screen: a window manager that put the dialog elsewhere
+    // than asked (some take the position asked for as the frame's, some add a frame they report late) is
+    // asked again until the outer frame is centred. Only while the dialog settles after a showing or a
+    // new frame: a dialog the user moved stays where it was put.
+    void Placed(QMargins frame, QPoint clientTopLeft);
     // Brings the dialog back in front, active, where a window manager let it be minimised or hidden.
     void BringBack();
 
@@ -61,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Ctrl+C ends the program here as in the main window.
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -68,7 +80,20 @@ private:
     // The frame the window manager said it draws around the present native window; unknown (nothing)
     // where it did not say.
     std::optional<QMargins> frame_;
+    // The last frame the window manager reported: a new native window gets the same, and a window
+    // manager that answers only after mapping is not waited for again.
+    std::optional<QMargins> lastFrame_;
+    bool frameAnswerLate_ = false;
     bool prepared_ = false;
+    bool ownBorder_ = false;
+    QRect area_;
+    QPoint asked_;
+    int corrections_ = 0;
+    int unansweredLooks_ = 0;
+    QPoint seenAtCorrection_;
+    QPoint lastLook_{-1000000, -1000000};
+    bool settled_ = false;
+    QWidget* owner_ = nullptr;
 };
 
 inline TEingabeDialog* EingabeDialog = nullptr;

@@ -219,10 +219,10 @@ void TGrundfenster::OnTimer()
             if (!reportOpen) {
                 reportOpen = true;
                 TModalTicks ticks;
-                Platform::ReportError(error.what());
+                Platform::ReportError(error);
                 reportOpen = false;
             } else {
-                Platform::ReportErrorLine(error.what());
+                Platform::ReportErrorLine(error);
             }
         }
     }

@@ -106,12 +106,20 @@ void InputString(const std::string& prompt, std::string& text);
 // Format code w.d: w places before the point, d decimals; d < 1 gives the rounded integer.
 std::string FormatReal(double value, double code);
 // errorPos: 0 for a valid number, else the 1-based position of the first bad character
-// (length + 1 when the text ends too early, 1 for an empty text). A value beyond the 32-bit range, or a
-// real beyond the double range, is an error too: at the digit that leaves the range (a real: its last
-// character), never a wrapped or infinite value. A real too small for a double reads as 0; a zero keeps its
-// sign, as strtod gives it.
+// (length + 1 when the text ends too early, 1 for an empty text). Blanks before and after the number are
+// no part of it and change nothing. A real needs a digit: a lone "." is no number. A value beyond the
+// 32-bit range, or a real beyond the double range, is an error too: at the digit that leaves the range (a
+// real: its last character), never a wrapped or infinite value. A real too small for a double reads as 0;
+// a zero keeps its sign, as strtod gives it.
 void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
 void ParseReal(const std::string& text, double& value, std::int32_t& errorPos);
+
+// What a parser found, for a question that says why it asks again: a number, a text that is no number,
+// or a number written correctly that lies beyond the range (value is then the limit on its side: the
+// 32-bit integer's, or an infinity of the number's sign).
+enum class NumberReading { Number, NoNumber, OutOfRange };
+NumberReading ParseIntegerReading(const std::string& text, std::int32_t& value, std::int32_t& errorPos);
+NumberReading ParseRealReading(const std::string& text, double& value, std::int32_t& errorPos);
 
 // ---- Files ---------------------------------------------------------------------------------------------
 bool FileExists(const std::string& name);

@@ -28,6 +28,10 @@ constexpr std::int64_t BaseDialogWidth = 344;
 constexpr std::int64_t SideRoom = 70;
 // Pixels allowed per character of the default text.
 constexpr std::int64_t PixelsPerCharacter = 15;
+// The dialog grows with the default text up to this many characters, as many as any number's text needs
+// (the longest exact double, "-2.2250738585072014e-308", has 24); a longer text scrolls in the edit field,
+// and the dialog keeps that width, however long a refused answer that it offers again.
+constexpr std::size_t GrowingCharacters = 24;
 constexpr std::int64_t MinimumEditWidth = 150;
 // Kept free on each side of the main window: however long the text or the prompt, the whole dialog with
 // both buttons stays on the screen.
@@ -87,7 +91,7 @@ void InputString(const std::string& prompt, std::string& text)
     const QString promptText = Platform::FromWindows1252(prompt);
     const QFontMetrics labelMetrics(dialog.Label1->font());
     const std::int64_t promptWidth = labelMetrics.horizontalAdvance(promptText);
-    const std::int64_t textWidth = PixelsPerCharacter * static_cast<std::int64_t>(text.size());
+    const std::int64_t textWidth = PixelsPerCharacter * static_cast<std::int64_t>(std::min(text.size(), GrowingCharacters));
     // 4.
     if (width - SideRoom < promptWidth) width = promptWidth + SideRoom;
     // 5. The edit field's width as the previous call left it.
@@ -131,9 +135,8 @@ void InputString(const std::string& prompt, std::string& text)
     dialog.Edit->setText(defaultText);
     dialog.KeepControlsInside();
     // 12. The whole frame centred over the main window's client area; the height never changes.
-    const std::int64_t left = area.x() + (std::int64_t{area.width()} - dialog.OuterWidth()) / 2;
-    const std::int64_t top = area.y() + (std::int64_t{area.height()} - dialog.OuterHeight()) / 2;
-    dialog.PlaceFrameAt(QPoint(WidgetPosition(left), WidgetPosition(top)));
+    dialog.CentreIn(area);
+    dialog.SetOwner(FensterGraf::Grundfenster);
     // 13.
     dialog.setWindowTitle(GermanCaptions ? QStringLiteral("Eingabe") : QStringLiteral("Input"));
     // 14. The result is not looked at: OK closes the dialog, and Escape or Abbruch never come back.
@@ -142,11 +145,17 @@ void InputString(const std::string& prompt, std::string& text)
         // A window manager may let the dialog be minimised or hidden behind the main window, which it
         // blocks: whoever then presses a key or clicks there gets the question back, and Ctrl+C still ends.
         std::optional<Platform::BlockedInputWatch> watch;
+        // Whatever the window manager does with the question or the main window, the question stays in
+        // front of it, unrolled and with the focus, and it follows a frame reported late.
+        std::optional<Platform::QuestionKeeper> keeper;
         if (FensterGraf::Grundfenster != nullptr) {
             watch.emplace(*FensterGraf::Grundfenster, [&dialog](Platform::BlockedInputWatch::Input input) {
                 if (input == Platform::BlockedInputWatch::Input::EndKey) dialog.EscBtnClick();
                 dialog.BringBack();
             });
+            keeper.emplace(
+                dialog, *FensterGraf::Grundfenster, [&dialog] { dialog.BringBack(); },
+                [&dialog](QMargins frame, QPoint client) { dialog.Placed(frame, client); });
         }
         HeldPictureRelease release;
         dialog.installEventFilter(&release);

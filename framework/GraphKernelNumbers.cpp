@@ -56,16 +56,25 @@ int DigitValue(char c, int base)
     return -1;
 }
 
-// Leading blanks, then an optional sign. False when the text ends there, before any number.
-bool ReadBlanksAndSign(const std::string& text, std::size_t& i, bool& negative)
+// The length of the text without the blanks at its end: the part a number is read from.
+std::size_t WithoutTrailingBlanks(const std::string& text)
 {
-    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t length = text.size();
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return length;
+}
+
+// Leading blanks, then an optional sign, within the first `length` characters. False when they end there,
+// before any number.
+bool ReadBlanksAndSign(const std::string& text, std::size_t length, std::size_t& i, bool& negative)
+{
+    while (i < length && text[i] == ' ') ++i;
     negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < length && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-    return i < text.size();
+    return i < length;
 }
 
 std::string RightAligned(std::string digits, std::int64_t width)
@@ -93,15 +102,16 @@ std::string FormatReal(double value, double code)
     return RightAligned(NumberText::Fixed(value, decimals), width + decimals + 2);
 }
 
-void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos)
+NumberReading ParseIntegerReading(const std::string& text, std::int32_t& value, std::int32_t& errorPos)
 {
     value = 0;
-    const std::size_t length = text.size();
+    // Blanks after the number are no part of it, as the blanks before it are not.
+    const std::size_t length = WithoutTrailingBlanks(text);
     std::size_t i = 0;
     bool negative = false;
-    if (!ReadBlanksAndSign(text, i, negative)) {
+    if (!ReadBlanksAndSign(text, length, i, negative)) {
         errorPos = PositionOf(length);
-        return;
+        return NumberReading::NoNumber;
     }
 
     int base = 10;
@@ -114,7 +124,7 @@ void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& er
     }
     if (i == length) {
         errorPos = PositionOf(length);
-        return;
+        return NumberReading::NoNumber;
     }
 
     // The magnitude is checked against the range after every digit, so it never wraps, and a
@@ -127,26 +137,37 @@ void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& er
         magnitude = magnitude * base + digit;
         if (magnitude > limit) {
             errorPos = PositionOf(i);
-            return;
+            // Beyond the range only if the rest is digits too: otherwise the text is no number at all.
+            std::size_t rest = i;
+            while (rest < length && DigitValue(text[rest], base) >= 0) ++rest;
+            if (rest < length) return NumberReading::NoNumber;
+            value = negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+            return NumberReading::OutOfRange;
         }
     }
     if (i < length) {
         errorPos = PositionOf(i);
-        return;
+        return NumberReading::NoNumber;
     }
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     errorPos = 0;
+    return NumberReading::Number;
 }
 
-void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
+void ParseInteger(const std::string& text, std::int32_t& value, std::int32_t& errorPos)
+{
+    ParseIntegerReading(text, value, errorPos);
+}
+
+NumberReading ParseRealReading(const std::string& text, double& value, std::int32_t& errorPos)
 {
     value = 0;
-    const std::size_t length = text.size();
+    const std::size_t length = WithoutTrailingBlanks(text);
     std::size_t i = 0;
     bool negative = false;
-    if (!ReadBlanksAndSign(text, i, negative)) {
+    if (!ReadBlanksAndSign(text, length, i, negative)) {
         errorPos = PositionOf(length);
-        return;
+        return NumberReading::NoNumber;
     }
 
     const std::size_t integerStart = i;
@@ -154,18 +175,16 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
     const std::size_t integerEnd = i;
     std::size_t fractionStart = i;
     std::size_t fractionEnd = i;
-    bool point = false;
     if (i < length && text[i] == '.') {
-        point = true;
         ++i;
         fractionStart = i;
         while (i < length && IsDecimalDigit(text[i])) ++i;
         fractionEnd = i;
     }
-    // A lone point is a number (0), but without digits or a point there is none.
-    if (integerEnd == integerStart && !point) {
+    // Digits before or after the point: a lone point is no number, and "." is not the way to write 0.
+    if (integerEnd == integerStart && fractionEnd == fractionStart) {
         errorPos = PositionOf(i);
-        return;
+        return NumberReading::NoNumber;
     }
 
     std::int64_t exponent = 0;
@@ -178,11 +197,11 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
         }
         if (i == length) {
             errorPos = PositionOf(length);
-            return;
+            return NumberReading::NoNumber;
         }
         if (!IsDecimalDigit(text[i])) {
             errorPos = PositionOf(i);
-            return;
+            return NumberReading::NoNumber;
         }
         for (; i < length && IsDecimalDigit(text[i]); ++i) {
             exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentSaturation);
@@ -191,8 +210,16 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
     }
     if (i < length) {
         errorPos = PositionOf(i);
-        return;
+        return NumberReading::NoNumber;
     }
+
+    // Beyond the double range: the error lies at the number's last character, since the text has been read
+    // to its end before the range is known; value is the infinity on the number's side.
+    const auto outOfRange = [&] {
+        errorPos = PositionOf(length - 1);
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return NumberReading::OutOfRange;
+    };
 
     // The value is 0.<significant digits> x 10^scale. Reading it that way, rather than handing the text
     // on, lets the range be judged from scale alone, whatever the number of leading or trailing zeros.
@@ -205,7 +232,7 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
     if (firstSignificant == std::string::npos) {
         value = zero;
         errorPos = 0;
-        return;
+        return NumberReading::Number;
     }
     digits.erase(0, firstSignificant);
     digits.erase(digits.find_last_not_of('0') + 1);
@@ -213,16 +240,12 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
                                static_cast<std::int64_t>(firstSignificant) + exponent;
 
     // Below 10^-324 every value rounds to zero, which is a valid (if small) reading; at 10^309 and
-    // above it cannot be held, which is an error rather than an infinity. The text has been read to its
-    // end before the range is known, so the error lies at its last character.
-    if (scale > 309) {
-        errorPos = PositionOf(length - 1);
-        return;
-    }
+    // above it cannot be held, which is an error rather than an infinity.
+    if (scale > 309) return outOfRange();
     if (scale < -324) {
         value = zero;
         errorPos = 0;
-        return;
+        return NumberReading::Number;
     }
     if (digits.size() > MaxSignificantDigits) {
         digits.resize(MaxSignificantDigits);
@@ -234,18 +257,19 @@ void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
         std::from_chars(normalised.data(), normalised.data() + normalised.size(), result);
     if (read.ec == std::errc::result_out_of_range) {
         // from_chars leaves result alone both when the value overflows and when it underflows to zero.
-        if (scale > 0) {
-            errorPos = PositionOf(length - 1);
-            return;
-        }
+        if (scale > 0) return outOfRange();
         result = zero;
     }
-    if (!std::isfinite(result)) {
-        errorPos = PositionOf(length - 1);
-        return;
-    }
+    if (!std::isfinite(result)) return outOfRange();
     value = result;
     errorPos = 0;
+    return NumberReading::Number;
+}
+
+void ParseReal(const std::string& text, double& value, std::int32_t& errorPos)
+{
+    // A caller of the plain reading decides by errorPos alone; the value after an error means nothing.
+    if (ParseRealReading(text, value, errorPos) != NumberReading::Number) value = 0;
 }
 
 }  // namespace GraphKernel

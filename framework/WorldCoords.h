@@ -27,8 +27,9 @@ std::int32_t WorldToScreenY(double y);
 void MoveToPoint(std::int32_t x, std::int32_t y);
 void LineToPoint(std::int32_t x, std::int32_t y, std::int32_t colour);  // leaves out (x, y)
 
-// Ask with InputString until the text parses; a refused text is answered with RefuseAnswer and offered
-// again. ReadReal reads commas as points and keeps text as typed.
+// Ask with InputString until the text parses; a refused text is answered with RefuseAnswer, saying
+// whether it is no number or a number beyond the range, and offered again. ReadReal reads commas as
+// points and keeps text as typed.
 void ReadReal(const std::string& prompt, std::string& text, double& value);
 void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& value);
 // The text ReadReal parses: the answer with every decimal comma read as a point.
@@ -38,14 +39,25 @@ inline std::string RealNumberText(std::string answer)
     return answer;
 }
 
+// A refused answer and what is said of it: "abc" and "is not a number", or "3" and "refused: star 1 can
+// be at most as large as star 2 (rS1/rS2 at most 1)".
+struct Refusal {
+    std::string Answer;  // as typed
+    std::string Verdict;
+};
+// The answer as the words name it ("an empty answer" for none), and the words in one line: "abc is not a
+// number".
+std::string ShownAnswer(const std::string& answer);
+std::string RefusalWords(const Refusal& refusal);
+
 // The answer to a refused text, seen and heard: the bell character written at the text cursor like any
-// text, and the desktop's bell; and `why` in words ("abc is not a number") handed to the refusal
-// listener, since a classroom computer's bell is often muted.
-void RefuseAnswer(const std::string& why);
+// text, and the desktop's bell; and the refusal handed to the refusal listener, which says it in words,
+// since a classroom computer's bell is often muted.
+void RefuseAnswer(const Refusal& refusal);
 // Tests listen for the desktop's bell here; an empty function restores it.
 void SetBellSound(std::function<void()> sound);
-// Where the words of each refusal go (the program shows them on its window); an empty function drops them.
-void SetRefusalListener(std::function<void(const std::string& why)> listener);
+// Where each refusal goes (the program shows it on its window); an empty function drops them.
+void SetRefusalListener(std::function<void(const Refusal& refusal)> listener);
 
 void Startup();
 

@@ -15,22 +15,42 @@ std::function<void()>& BellSound()
     return sound;
 }
 
-std::string NotANumber(const std::string& text, const char* what)
+std::function<void(const Refusal&)>& RefusalListener()
 {
-    return (text.empty() ? std::string("an empty answer") : text) + " is not " + what;
+    static std::function<void(const Refusal&)> listener;
+    return listener;
 }
 
-std::function<void(const std::string&)>& RefusalListener()
+// Why a real answer that did not read as a number is refused.
+std::string RealVerdict(GraphKernel::NumberReading reading, double value)
 {
-    static std::function<void(const std::string&)> listener;
-    return listener;
+    if (reading != GraphKernel::NumberReading::OutOfRange) return "is not a number";
+    return value > 0 ? "is too large to compute with (numbers up to about 1.8e308)"
+                     : "is too far below zero to compute with (numbers down to about -1.8e308)";
+}
+
+std::string IntegerVerdict(GraphKernel::NumberReading reading, std::int32_t value)
+{
+    if (reading != GraphKernel::NumberReading::OutOfRange) return "is not a whole number";
+    return value > 0 ? "is too large (whole numbers up to 2147483647)"
+                     : "is too far below zero (whole numbers down to -2147483648)";
 }
 
 }  // namespace
 
-void RefuseAnswer(const std::string& why)
+std::string ShownAnswer(const std::string& answer)
 {
-    if (RefusalListener()) RefusalListener()(why);
+    return answer.empty() ? std::string("an empty answer") : answer;
+}
+
+std::string RefusalWords(const Refusal& refusal)
+{
+    return ShownAnswer(refusal.Answer) + " " + refusal.Verdict;
+}
+
+void RefuseAnswer(const Refusal& refusal)
+{
+    if (RefusalListener()) RefusalListener()(refusal);
     GraphKernel::WriteText(std::string(1, '\a'));
     if (BellSound()) {
         BellSound()();
@@ -44,7 +64,7 @@ void SetBellSound(std::function<void()> sound)
     BellSound() = std::move(sound);
 }
 
-void SetRefusalListener(std::function<void(const std::string& why)> listener)
+void SetRefusalListener(std::function<void(const Refusal& refusal)> listener)
 {
     RefusalListener() = std::move(listener);
 }
@@ -55,9 +75,9 @@ void ReadReal(const std::string& prompt, std::string& text, double& value)
         GraphKernel::InputString(prompt, text);
         // text keeps what was typed, so the next prompt offers it.
         std::int32_t errorPos = 0;
-        GraphKernel::ParseReal(RealNumberText(text), value, errorPos);
-        if (errorPos == 0) return;
-        RefuseAnswer(NotANumber(text, "a number"));
+        const GraphKernel::NumberReading reading = GraphKernel::ParseRealReading(RealNumberText(text), value, errorPos);
+        if (reading == GraphKernel::NumberReading::Number) return;
+        RefuseAnswer({text, RealVerdict(reading, value)});
     }
 }
 
@@ -66,9 +86,9 @@ void ReadInteger(const std::string& prompt, std::string& text, std::int32_t& val
     for (;;) {
         GraphKernel::InputString(prompt, text);
         std::int32_t errorPos = 0;
-        GraphKernel::ParseInteger(text, value, errorPos);
-        if (errorPos == 0) return;
-        RefuseAnswer(NotANumber(text, "a whole number"));
+        const GraphKernel::NumberReading reading = GraphKernel::ParseIntegerReading(text, value, errorPos);
+        if (reading == GraphKernel::NumberReading::Number) return;
+        RefuseAnswer({text, IntegerVerdict(reading, value)});
     }
 }
 

@@ -1,8 +1,6 @@
 #include "model/AnswerRanges.h"
 
-#include "NumberText.h"
 #include "model/Photometry.h"
-#include "model/TimingBook.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,20 +53,17 @@ std::string FluxRatioRefusal(double radiusRatio, double fluxRatio)
     if (!UsableQuantity(pair.Star2Flux) || !UsableQuantity(pair.TotalFlux)) {
         // Star 2's light is star 1's over F1/F2, star 1's its disk's area: both must stay usable doubles.
         const double area = pair.Star1Area;
-        return "the stars' light would be too large or too small to compute with (F1/F2 from about " +
-               TwoDigits(area / std::numeric_limits<double>::max()) + " to " +
-               TwoDigits(area / std::numeric_limits<double>::min()) + " with this rS1/rS2)";
+        return "the light cannot be computed (F1/F2 from about " + TwoDigits(area / std::numeric_limits<double>::max()) +
+               " to " + TwoDigits(area / std::numeric_limits<double>::min()) + " with this rS1/rS2)";
     }
     return {};
 }
 
-std::string EclipseParameterRefusal(double radiusRatio, double value)
+std::string EclipseParameterRefusal(double value)
 {
-    if (std::isfinite(value)) return {};
-    const double limit = LargestEclipsingParameter(radiusRatio);
-    if (!std::isfinite(limit)) return "p must be a finite number (0 edge-on; eclipses at every tilt with rS1/rS2 = 1)";
-    return "p must be a finite number (0 edge-on; eclipses up to about " + NumberText::Fixed(limit, 2) +
-           " either way with this rS1/rS2)";
+    if (!(std::fabs(value) <= LargestEclipseParameter))
+        return "p from -1000 to 1000 (0 is edge-on, 1000 within 0.12 degrees of face-on)";
+    return {};
 }
 
 std::string StepsPerPeriodRefusal(std::int32_t value)
@@ -89,7 +84,7 @@ bool AcceptableFluxRatio(double radiusRatio, double fluxRatio)
 
 bool AcceptableEclipseParameter(double value)
 {
-    return std::isfinite(value);
+    return EclipseParameterRefusal(value).empty();
 }
 
 bool AcceptableStepsPerPeriod(std::int32_t value)

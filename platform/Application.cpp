@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "CodePage.h"
+#include "FileError.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -136,30 +137,38 @@ bool SleepUnlessEnding(std::chrono::steady_clock::time_point until)
     }
 }
 
-void ReportError(const std::string& message)
+namespace {
+
+QString WordsOf(const std::exception& error)
+{
+    if (const auto* file = dynamic_cast<const FileError*>(&error)) return QString::fromStdString(file->Words());
+    return FromWindows1252(error.what());
+}
+
+void ShowErrorBox(const QString& message)
 {
     if (Reporter()) {
-        Reporter()(message);
+        Reporter()(message.toStdString());
         return;
     }
     QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox::critical(owner, QApplication::applicationName(), FromWindows1252(message));
+    QMessageBox::critical(owner, QApplication::applicationName(), message);
     // Without a window manager nothing hands the activation back when the box closes; the program's
     // window would stay inactive and deaf to what waits for it to be active.
     if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 
-void ReportErrorLine(const std::string& message)
+void WriteErrorLine(const QString& message)
 {
     std::string line = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationName().toStdString()
                                                                : std::string();
     if (line.empty()) line = "error";
     line += ": ";
-    std::string shown = message;
-    for (char& c : shown)
-        if (IsControlCharacter(c)) c = ' ';
+    std::u32string shown = message.toStdU32String();
+    for (char32_t& c : shown)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) c = U' ';
     // In the terminal's encoding, which is the locale's.
-    line += LocaleFromWindows1252(shown);
+    line += ToLocale(QString::fromStdU32String(shown));
     line += '\n';
     // One write, so that lines of other processes sharing the stream cannot cut into it.
     std::size_t written = 0;
@@ -169,6 +178,28 @@ void ReportErrorLine(const std::string& message)
         if (n <= 0) return;
         written += static_cast<std::size_t>(n);
     }
+}
+
+}  // namespace
+
+void ReportError(const std::string& message)
+{
+    ShowErrorBox(FromWindows1252(message));
+}
+
+void ReportError(const std::exception& error)
+{
+    ShowErrorBox(WordsOf(error));
+}
+
+void ReportErrorLine(const std::string& message)
+{
+    WriteErrorLine(FromWindows1252(message));
+}
+
+void ReportErrorLine(const std::exception& error)
+{
+    WriteErrorLine(WordsOf(error));
 }
 
 void SetErrorReporter(std::function<void(const std::string&)> reporter)

@@ -3,6 +3,7 @@
 // user, and the executable's own path.
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -27,18 +28,22 @@ void EndProgramOnSignals();
 // Long waits outside the event loop use it, so that the program ends without waiting them out.
 bool SleepUnlessEnding(std::chrono::steady_clock::time_point until);
 
-// Messages are in the framework's code page (Windows-1252), like all text on the screen; each place shows
-// them in its own terms.
+// A message given as a string is in the framework's code page (Windows-1252), like all text on the screen;
+// an error given as itself is shown with all its words: a FileError's Words() in full (the system's
+// message in the user's language, whatever its letters), any other error's what() in the code page.
 //
 // Shows the message in the platform's standard error box (a modal window with its own event loop).
-// Tests replace the box with a reporter of their own; an empty function restores the box.
+// Tests replace the box with a reporter of their own, which is handed the box's text in UTF-8; an empty
+// function restores the box.
 void ReportError(const std::string& message);
+void ReportError(const std::exception& error);
 void SetErrorReporter(std::function<void(const std::string&)> reporter);
 // Writes the message to standard error as one line, after the program's name: for an error that arises
 // while the user is still reading an earlier one in the box. Line breaks and other control characters in
 // it become spaces, so that one error is one line whatever a file name holds; the rest is written in the
 // encoding of the user's locale.
 void ReportErrorLine(const std::string& message);
+void ReportErrorLine(const std::exception& error);
 
 // The running executable's full path.
 std::string ExecutablePath();

@@ -3,7 +3,9 @@
 #include <QList>
 
 #include <array>
+#include <climits>
 #include <cwchar>
+#include <string>
 
 namespace Platform {
 
@@ -58,37 +60,44 @@ std::string ToWindows1252(const QString& text)
     return bytes;
 }
 
-// The C library's wide characters are Unicode code points in every locale (__STDC_ISO_10646__).
-std::string Windows1252FromLocale(std::string_view text)
+bool InWindows1252(const QString& text)
 {
-    std::string bytes;
-    bytes.reserve(text.size());
+    for (const char32_t u : text.toUcs4())
+        if (ByteOf(u) == '?' && u != U'?') return false;
+    return true;
+}
+
+// The C library's wide characters are Unicode code points in every locale (__STDC_ISO_10646__).
+QString FromLocale(std::string_view text)
+{
+    std::u32string points;
+    points.reserve(text.size());
     std::mbstate_t state{};
     std::size_t at = 0;
     while (at < text.size()) {
         wchar_t wide = 0;
         const std::size_t n = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
         if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-            // Not a character of the encoding, or cut off at the end: one '?' for the byte, and on.
-            bytes.push_back('?');
+            // Not a character of the encoding, or cut off at the end: one replacement for the byte, and on.
+            points.push_back(U'\uFFFD');
             state = std::mbstate_t{};
             ++at;
             continue;
         }
-        bytes.push_back(ByteOf(static_cast<char32_t>(wide)));
+        points.push_back(static_cast<char32_t>(wide));
         at += n == 0 ? 1 : n;
     }
-    return bytes;
+    return QString::fromUcs4(points.data(), static_cast<qsizetype>(points.size()));
 }
 
-std::string LocaleFromWindows1252(std::string_view text)
+std::string ToLocale(const QString& text)
 {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(static_cast<std::size_t>(text.size()));
     std::mbstate_t state{};
     char buffer[MB_LEN_MAX];
-    for (const char c : text) {
-        const std::size_t n = std::wcrtomb(buffer, static_cast<wchar_t>(CharOf(static_cast<unsigned char>(c))), &state);
+    for (const char32_t u : text.toUcs4()) {
+        const std::size_t n = std::wcrtomb(buffer, static_cast<wchar_t>(u), &state);
         if (n == static_cast<std::size_t>(-1)) {
             out.push_back('?');
             state = std::mbstate_t{};
@@ -97,6 +106,16 @@ std::string LocaleFromWindows1252(std::string_view text)
         }
     }
     return out;
+}
+
+std::string Windows1252FromLocale(std::string_view text)
+{
+    return ToWindows1252(FromLocale(text));
+}
+
+std::string LocaleFromWindows1252(std::string_view text)
+{
+    return ToLocale(FromWindows1252(std::string(text)));
 }
 
 }  // namespace Platform

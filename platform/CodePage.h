@@ -24,4 +24,12 @@ std::string Windows1252FromLocale(std::string_view text);
 // lacks become '?'.
 std::string LocaleFromWindows1252(std::string_view text);
 
+// The same conversions with Unicode on the other side, for the places that show every character (the
+// error box, the terminal): text in the locale's encoding, a byte sequence that is no character of it
+// becoming U+FFFD; and back, characters the encoding lacks becoming '?'.
+QString FromLocale(std::string_view text);
+std::string ToLocale(const QString& text);
+// True when the code page has every character of the text, so that the screen can draw it as it is.
+bool InWindows1252(const QString& text);
+
 }  // namespace Platform

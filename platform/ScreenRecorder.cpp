@@ -9,6 +9,17 @@ namespace Platform {
 
 namespace {
 
+// What the encoder's failure says, in both forms; a failure without words gets these.
+FileErrorMessage MessageOf(const std::exception& error, const char* otherwise)
+{
+    if (const auto* file = dynamic_cast<const FileError*>(&error)) {
+        if (!file->Message().Drawable.empty()) return file->Message();
+    } else if (*error.what() != '\0') {
+        return FileError(std::string(error.what())).Message();
+    }
+    return FileError(std::string(otherwise)).Message();
+}
+
 // The largest buffer kept for the next frames: a frame that changed as a whole (the first one, a new
 // set-up) need not hold its megabytes for the rest of the recording.
 constexpr std::size_t LargestSparePixels = std::size_t{1} << 18;
@@ -70,7 +81,7 @@ std::chrono::steady_clock::duration ScreenRecorder::AddFrame()
     Changes changes;
     {
         std::lock_guard lock(mutex_);
-        if (!error_.empty()) throw FileError(error_);
+        if (!error_.Drawable.empty()) throw FileError(error_);
         if (finishAsked_) throw FileError("Cannot add a frame to a finished video");
         if (!spare_.empty()) {
             changes = std::move(spare_.back());
@@ -111,7 +122,7 @@ std::chrono::steady_clock::duration ScreenRecorder::AddFrame()
         waited = true;
         room_.wait(lock);
     }
-    if (!error_.empty()) throw FileError(error_);
+    if (!error_.Drawable.empty()) throw FileError(error_);
     queue_.push_back(std::move(changes));
     ++frames_;
     lock.unlock();
@@ -144,6 +155,12 @@ void ScreenRecorder::WaitUntilDone()
 std::string ScreenRecorder::Error() const
 {
     std::lock_guard lock(mutex_);
+    return error_.Drawable;
+}
+
+FileErrorMessage ScreenRecorder::Failure() const
+{
+    std::lock_guard lock(mutex_);
     return error_;
 }
 
@@ -167,7 +184,7 @@ void ScreenRecorder::Run()
     for (;;) {
         work_.wait(lock, [this] { return stopAsked_ || finishAsked_ || !queue_.empty(); });
         if (stopAsked_) break;
-        std::string failure;
+        FileErrorMessage failure;
         if (!queue_.empty()) {
             Changes changes = std::move(queue_.front());
             queue_.pop_front();
@@ -181,13 +198,13 @@ void ScreenRecorder::Run()
                                       static_cast<int>(r.Bottom)});
                 encoder_.AddFrame(picture_.data(), Format().Width, areas_);
             } catch (const std::exception& error) {
-                failure = *error.what() != '\0' ? error.what() : "the video could not be encoded";
+                failure = MessageOf(error, "the video could not be encoded");
             }
             lock.lock();
             // Every buffer of a full queue comes back for the next frames.
             if (spare_.size() <= queueFrames_ && changes.Pixels.size() <= LargestSparePixels)
                 spare_.push_back(std::move(changes));
-            if (failure.empty()) continue;
+            if (failure.Drawable.empty()) continue;
         } else {
             // Asked to finish, and every frame is encoded.
             const VideoMetadata metadata = metadata_;
@@ -195,7 +212,7 @@ void ScreenRecorder::Run()
             try {
                 encoder_.Finish(metadata);
             } catch (const std::exception& error) {
-                failure = *error.what() != '\0' ? error.what() : "the video could not be finished";
+                failure = MessageOf(error, "the video could not be finished");
             }
             lock.lock();
         }

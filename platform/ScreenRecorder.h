@@ -55,8 +55,10 @@ public:
     // True once the thread has finished the file or the recording has failed.
     bool Done() const;
     void WaitUntilDone();
-    // Why the recording failed; empty while it has not.
+    // Why the recording failed, as the screen draws it; empty while it has not.
     std::string Error() const;
+    // The same in both forms (FileError.h), for the error box and the terminal.
+    FileErrorMessage Failure() const;
 
     std::int64_t Frames() const { return frames_; }
     std::uint64_t BytesWritten() const { return encoder_.BytesWritten(); }
@@ -87,7 +89,7 @@ private:
     VideoMetadata metadata_;
     bool stopAsked_ = false;
     bool done_ = false;
-    std::string error_;
+    FileErrorMessage error_;
     std::thread thread_;
 };
 

@@ -170,14 +170,19 @@ VideoEncoder::~VideoEncoder() = default;
 
 void VideoEncoder::Fail(const std::string& what) const
 {
-    throw FileError("Cannot write \"" + fileName_ + "\": " + what);
+    throw FileError(FileErrorText("Cannot write", fileName_, what));
+}
+
+void VideoEncoder::FailWith(int error) const
+{
+    throw FileError(FileErrorText("Cannot write", fileName_, error));
 }
 
 void VideoEncoder::Check(int result, const char* what) const
 {
     if (result >= 0) return;
     // A failed write says more than the muxer's error code for it.
-    if (output_.Error != 0) Fail(std::strerror(output_.Error));
+    if (output_.Error != 0) FailWith(output_.Error);
     Fail(std::string(what) + " (" + ErrorText(result) + ")");
 }
 
@@ -268,7 +273,7 @@ void VideoEncoder::Encode()
         av_packet_unref(c.Packet);
         Check(written, "the MP4 file");
         if (c.Io->error < 0) Check(c.Io->error, "the MP4 file");
-        if (output_.Error != 0) Fail(std::strerror(output_.Error));
+        if (output_.Error != 0) FailWith(output_.Error);
     }
 }
 
@@ -285,7 +290,7 @@ void VideoEncoder::Finish(const VideoMetadata& metadata)
     avio_flush(c.Io);
     if (c.Io->error < 0) Check(c.Io->error, "the MP4 file");
     // The muxer does not always look at what a seek gave: a header left unpatched would not play.
-    if (output_.Error != 0) Fail(std::strerror(output_.Error));
+    if (output_.Error != 0) FailWith(output_.Error);
 }
 
 }  // namespace Platform

@@ -85,6 +85,8 @@ public:
 private:
     struct Codec;
     [[noreturn]] void Fail(const std::string& what) const;
+    // The same with the system's message for an error number.
+    [[noreturn]] void FailWith(int error) const;
     void Check(int result, const char* what) const;
     // Writes the packets the encoder has ready.
     void Encode();

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +29,12 @@ constexpr std::uint32_t HintsDecorations = 1u << 1;
 constexpr std::uint32_t FunctionMove = 1u << 2;
 constexpr std::uint32_t DecorationBorder = 1u << 1;
 
-// How long a window manager may take to say which frame it will draw.
-constexpr std::chrono::milliseconds FrameAnswerWait{250};
+// How often an open question is looked after, besides whenever the window manager changes its state.
+constexpr std::chrono::milliseconds QuestionCheckInterval{200};
+
+// The _NET_WM_STATE client message's actions, and the source that names an application.
+constexpr std::uint32_t StateRemove = 0;
+constexpr std::uint32_t SourceApplication = 1;
 
 // The X11 key symbols of "c" and "C", and the XInput 2 event types of a button press.
 constexpr std::uint32_t KeySymC = 0x63;
@@ -113,7 +119,7 @@ void AskForBorderWithoutButtons(QWidget& window)
     xcb_flush(connection);
 }
 
-std::optional<QMargins> FrameOfWindow(QWidget& window)
+std::optional<QMargins> FrameOfWindow(QWidget& window, std::chrono::milliseconds answerWait)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return std::nullopt;
@@ -125,7 +131,7 @@ std::optional<QMargins> FrameOfWindow(QWidget& window)
     const double ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1;
     if (const auto known = FrameExtents(connection, id, extents, ratio)) return known;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!WindowManagerSupports(connection, root, request)) return std::nullopt;
+    if (answerWait.count() <= 0 || !WindowManagerSupports(connection, root, request)) return std::nullopt;
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -137,7 +143,7 @@ std::optional<QMargins> FrameOfWindow(QWidget& window)
     xcb_flush(connection);
     // The answer is a property on the window; Qt's own event reader gets the notice of it, so it is read
     // here until it is there.
-    const auto deadline = std::chrono::steady_clock::now() + FrameAnswerWait;
+    const auto deadline = std::chrono::steady_clock::now() + answerWait;
     for (;;) {
         if (const auto answer = FrameExtents(connection, id, extents, ratio)) return answer;
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
@@ -196,16 +202,216 @@ bool BlockedInputWatch::nativeEventFilter(const QByteArray& eventType, void* mes
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
         if (inputExtension_ == 0 || generic->extension != inputExtension_ || generic->event_type != XIButtonPress)
             return false;
-        // A device event names the window it went to in bytes 16 to 19, within the fixed 32 bytes.
-        std::uint32_t target = 0;
-        std::memcpy(&target, reinterpret_cast<const unsigned char*>(event) + 16, sizeof target);
-        if (target != window_) return false;
+        if (DeviceEventWindow(event) != window_) return false;
         onInput_(Input::Click);
         return false;
     }
     default:
         return false;
     }
+}
+
+std::uint32_t BlockedInputWatch::DeviceEventWindow(const void* event)
+{
+    // A device event holds, after the generic event's ten bytes, the device (2), the time (4) and the
+    // detail (4: the button or key), then the root window (4) and the window the event went to (4).
+    std::uint32_t target = 0;
+    std::memcpy(&target, static_cast<const unsigned char*>(event) + 24, sizeof target);
+    return target;
+}
+
+namespace {
+
+// The window's ancestor that is a child of the root: the window manager's frame around it, or the window
+// itself without one. None when the window is gone.
+xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root)
+{
+    while (window != XCB_WINDOW_NONE && window != root) {
+        xcb_generic_error_t* error = nullptr;
+        const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), &error));
+        std::free(error);
+        if (tree == nullptr) return XCB_WINDOW_NONE;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) return window;
+        window = tree->parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+bool HasAtom(const std::vector<std::uint32_t>& atoms, xcb_atom_t atom)
+{
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                std::array<std::uint32_t, 5> data)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+}  // namespace
+
+PanelRows RowsKeptByPanels(QWidget& window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return {};
+    const xcb_window_t root = RootWindow(connection);
+    if (!WindowManagerRuns(connection, root)) return {};
+    const std::vector<std::uint32_t> area =
+        Property(connection, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (area.size() < 4) return {};
+    // One area for each desktop: the one shown.
+    const std::vector<std::uint32_t> current =
+        Property(connection, root, Atom(connection, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    std::size_t desktop = current.empty() ? 0 : current[0];
+    if (4 * desktop + 3 >= area.size()) desktop = 0;
+    const std::int64_t areaTop = area[4 * desktop + 1];
+    const std::int64_t areaBottom = areaTop + area[4 * desktop + 3];
+    // The window's rows as the X server counts them, in the screen's pixels, which are the surface's.
+    const double ratio = window.devicePixelRatio() > 0 ? window.devicePixelRatio() : 1;
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const std::int64_t windowTop = std::lround(origin.y() * ratio);
+    const std::int64_t windowBottom = windowTop + std::lround(window.height() * ratio);
+    PanelRows rows;
+    rows.Top = int(std::clamp<std::int64_t>(areaTop - windowTop, 0, windowBottom - windowTop));
+    rows.Bottom = int(std::clamp<std::int64_t>(windowBottom - areaBottom, 0, windowBottom - windowTop));
+    return rows;
+}
+
+QuestionKeeper::QuestionKeeper(QWidget& question, QWidget& owner, std::function<void()> bringBack,
+                               std::function<void(QMargins, QPoint)> onPlacement)
+    : question_(question), owner_(owner), bringBack_(std::move(bringBack)), onPlacement_(std::move(onPlacement))
+{
+    if (Connection() == nullptr) return;
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
+    timer_.start(QuestionCheckInterval);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+QuestionKeeper::~QuestionKeeper()
+{
+    if (timer_.isActive() && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool QuestionKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || checkQueued_) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7F;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+    } else if (type == XCB_FOCUS_OUT) {
+        window = reinterpret_cast<const xcb_focus_out_event_t*>(event)->event;
+    } else if (type == XCB_UNMAP_NOTIFY) {
+        window = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+    } else {
+        return false;
+    }
+    if (window != static_cast<xcb_window_t>(question_.winId()) && window != static_cast<xcb_window_t>(owner_.winId()))
+        return false;
+    // Looked at once Qt has handled the event, and once for a burst of them.
+    checkQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checkQueued_ = false;
+        Check();
+    });
+    return false;
+}
+
+void QuestionKeeper::Check()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !question_.isVisible() || !question_.testAttribute(Qt::WA_WState_Created)) return;
+    const auto question = static_cast<xcb_window_t>(question_.winId());
+    const auto owner = static_cast<xcb_window_t>(owner_.winId());
+    const xcb_window_t root = RootWindow(connection);
+    const bool managed = WindowManagerRuns(connection, root);
+    bool bringBack = false;
+
+    if (managed) {
+        const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+        const xcb_atom_t shaded = Atom(connection, "_NET_WM_STATE_SHADED");
+        const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
+        const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+        for (const xcb_window_t window : {owner, question}) {
+            const std::vector<std::uint32_t> states = Property(connection, window, state, XCB_ATOM_ATOM);
+            if (HasAtom(states, shaded)) {
+                SendToRoot(connection, root, window, state, {StateRemove, shaded, 0, SourceApplication, 0});
+                bringBack = true;
+            }
+            if (HasAtom(states, hidden)) {
+                // A minimised window is shown again when it is mapped or asked to be the active one.
+                xcb_map_window(connection, window);
+                SendToRoot(connection, root, window, active, {SourceApplication, XCB_CURRENT_TIME, 0, 0, 0});
+                bringBack = true;
+            }
+        }
+        // The frame the window manager reports now, which it may have changed since the question was placed.
+        const double ratio = question_.devicePixelRatio() > 0 ? question_.devicePixelRatio() : 1;
+        const auto frame = FrameExtents(connection, question, Atom(connection, "_NET_FRAME_EXTENTS"), ratio);
+        const auto where = Owned(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, question, root, 0, 0), nullptr));
+        // Only a window on the screen has a place the window manager chose.
+        const auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, question), nullptr));
+        const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (frame && shown && where != nullptr && onPlacement_) {
+            const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
+            onPlacement_(*frame, QPoint(logical(where->dst_x), logical(where->dst_y)));
+        }
+    }
+
+    // Above the owner in the X server's own stacking order (the root's children, bottom first).
+    const xcb_window_t questionTop = TopLevelOf(connection, question, root);
+    const xcb_window_t ownerTop = TopLevelOf(connection, owner, root);
+    if (questionTop != XCB_WINDOW_NONE && ownerTop != XCB_WINDOW_NONE) {
+        xcb_generic_error_t* error = nullptr;
+        const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), &error));
+        std::free(error);
+        if (tree != nullptr) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            const int count = xcb_query_tree_children_length(tree.get());
+            int questionAt = -1;
+            int ownerAt = -1;
+            for (int i = 0; i < count; ++i) {
+                if (children[i] == questionTop) questionAt = i;
+                if (children[i] == ownerTop) ownerAt = i;
+            }
+            if (questionAt >= 0 && ownerAt >= 0 && questionAt < ownerAt) bringBack = true;
+        }
+    }
+
+    // The focus, where it is not with another program the user went to.
+    const auto focus = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (focus != nullptr && questionTop != XCB_WINDOW_NONE) {
+        const bool noFocus = focus->focus == xcb_window_t{XCB_WINDOW_NONE} ||
+                             focus->focus == xcb_window_t{XCB_INPUT_FOCUS_POINTER_ROOT};
+        const xcb_window_t focusTop = noFocus ? xcb_window_t{XCB_WINDOW_NONE} : TopLevelOf(connection, focus->focus, root);
+        if (focusTop != questionTop) {
+            bool elsewhere = false;
+            if (managed && focusTop != ownerTop) {
+                // Another client the window manager made active is the user's choice.
+                const std::vector<std::uint32_t> activeWindow =
+                    Property(connection, root, Atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+                const xcb_window_t active = activeWindow.empty() ? xcb_window_t{XCB_WINDOW_NONE} : activeWindow[0];
+                elsewhere = active != XCB_WINDOW_NONE && active != question && active != owner &&
+                            TopLevelOf(connection, active, root) != XCB_WINDOW_NONE;
+            } else if (!managed && focusTop != ownerTop && focusTop != XCB_WINDOW_NONE) {
+                elsewhere = true;
+            }
+            if (!elsewhere) bringBack = true;
+        }
+    }
+    xcb_flush(connection);
+    if (bringBack && bringBack_) bringBack_();
 }
 
 }  // namespace Platform

@@ -24,6 +24,9 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils  # the real-window tests
   openbox icewm           # real window managers for the real-window tests (icewm with its task bar)
+  fluxbox                 # raises its active full-screen window above others
+  xfwm4 xfce4-panel wmctrl  # a roll-up button on every dialog, and a panel at the top; wmctrl rolls up from a test
+  kwin-x11 kwin-style-breeze dbus  # KWin with its Breeze title bars, on a private session bus
   weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
@@ -58,4 +61,4 @@ else
 fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

@@ -18,6 +18,9 @@
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace Simulation {
 
 using namespace GraphKernel;
@@ -40,12 +43,23 @@ void SaveUpperHalf(NameOf nameOf, bool filmFrame)
     }
 }
 
+// Where the shown p stands now; it moves when its text grows or shrinks past its place.
+std::optional<std::int32_t> ShownParameterAt;
+
 void UpdateInclination()
 {
     TiltOrbit();
     // Ten characters in from the right edge: 100 pixels with the 10-pixel cell of a 1600 x 1024 screen, and
-    // as many characters with a larger cell (a screen at 200 %), where 100 pixels would cut the text.
-    WriteLegendLine(MaxX() - 10 * CellWidth, 2 * CellHeight, "p =" + FormatReal(EclipseParameter, 1.3), White);
+    // as many characters with a larger cell (a screen at 200 %), where 100 pixels would cut the text. A
+    // longer text (p = -100 and below, 1000 and above) ends at the right edge instead.
+    const std::string text = "p =" + FormatReal(EclipseParameter, 1.3);
+    const std::int32_t y = 2 * CellHeight;
+    const std::int64_t fitting = std::int64_t{MaxX()} + 1 - DrawingCanvas->TextWidth(text);
+    const auto x = static_cast<std::int32_t>(
+        std::max<std::int64_t>(0, std::min<std::int64_t>(fitting, std::int64_t{MaxX()} - 10 * CellWidth)));
+    if (ShownParameterAt && *ShownParameterAt != x) EraseLegendLine(*ShownParameterAt, y);
+    WriteLegendLine(x, y, text, White);
+    ShownParameterAt = x;
 }
 
 void ClearPlots()

@@ -20,6 +20,11 @@ struct RowSpan {
 // which a window manager may place the framed dialog off the exact centre.
 constexpr std::int32_t DialogFrameAllowance = 60;
 
+// The font the program starts in, and the help page's at every showing (the set-up of the scene leaves
+// another one behind).
+inline constexpr char PageFontName[] = "Courier";
+constexpr std::int32_t PageFontSize = 10;
+
 // The rows of a dialog dialogHeight rows high (frame included) centred over a client area clientHeight
 // rows high, as the input dialog is placed.
 RowSpan DialogRows(std::int32_t clientHeight, std::int32_t dialogHeight);

@@ -68,6 +68,15 @@ void WriteLegendLine(std::int32_t x, std::int32_t y, const std::string& text, st
     Write(line);
 }
 
+void EraseLegendLine(std::int32_t x, std::int32_t y)
+{
+    const auto kept =
+        std::find_if(Lines.begin(), Lines.end(), [&](const LegendLine& old) { return old.X == x && old.Y == y; });
+    if (kept == Lines.end()) return;
+    Clear(*kept);
+    Lines.erase(kept);
+}
+
 void ForgetLegendLines()
 {
     Lines.clear();

@@ -30,6 +30,10 @@ struct LegendLine {
 // background (black when it had none), so that a shorter text leaves no stale characters behind.
 void WriteLegendLine(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour);
 
+// Paints the rectangle of the line kept at (x, y) in its background and forgets it; nothing where no line
+// is kept there. For a line that moves to another point.
+void EraseLegendLine(std::int32_t x, std::int32_t y);
+
 // Forgets every line; for the set-up, which blanks the screen.
 void ForgetLegendLines();
 

@@ -10,6 +10,7 @@
 #include "GraphKernel.h"
 #include "Animation.h"
 #include "CommandLine.h"
+#include "HelpPage.h"
 #include "HelpPageLocation.h"
 #include "ProgramIdentity.h"
 #include "SetUp.h"
@@ -56,7 +57,7 @@ int RunProgram(int argc, char** argv)
     fonts.Wait();
     FensterGraf::TGrundfenster window;
     Eingabe::TEingabeDialog dialog;
-    GraphKernel::StartGraphics(false, false, "Courier", 10, 0);
+    GraphKernel::StartGraphics(false, false, Simulation::PageFontName, Simulation::PageFontSize, 0);
     // The first tick starts the parameter input through the step hook, once the window is active.
     GraphKernel::InitProc = Simulation::SimulationInit;
     GraphKernel::StepProc = Simulation::SimulationStep;

@@ -12,10 +12,12 @@
 #include "SceneDrawing.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "TextRows.h"
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
 #include "WorldCoords.h"
+#include "WindowFrame.h"
 #include "model/AnswerRanges.h"
 #include "model/OrbitGeometry.h"
 #include "model/Photometry.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace Simulation {
 
@@ -34,6 +37,10 @@ namespace {
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
+// The rows at the top and bottom that panels keep for themselves, which come in front of the main window
+// while a question is open: the help page and the refusal line stay clear of them.
+Platform::PanelRows RowsOfPanels;
+
 // The dialog's height with its frame, as the window manager will draw it at the coming showing, and room
 // for a frame not known.
 std::int32_t DialogHeightToKeepFree()
@@ -44,26 +51,52 @@ std::int32_t DialogHeightToKeepFree()
     return std::max(dialog->OuterHeight(), dialog->height() + DialogFrameAllowance);
 }
 
+// The rows the last refusal's words stand in, as drawn.
+std::vector<ShownText> RefusalShown;
+
 // The words of the last refusal, in red on the screen's top row: above the help page, and outside the
-// question, which sits in the middle of the screen.
-void ShowRefusal(const std::string& why)
+// question, which sits in the middle of the screen. Where they do not fit the row in the page's font
+// (Courier 12 after Esc on a narrow screen), a smaller one is taken.
+void ShowRefusal(const WorldCoords::Refusal& refusal)
 {
     const std::int32_t savedBackground = TextBackground;
+    const std::uint8_t alignH = TextAlignH, alignV = TextAlignV;
+    const std::int32_t top = RowsOfPanels.Top;
+    const std::int32_t rowBottom = top + CellHeight;
+    const std::int64_t width = WidthFrom(CellWidth);
+    const std::int32_t left = CellWidth;
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, CellHeight);
+    FillBar(0, top, MaxX() + 1, CellHeight);
     SetTextBackground(White);
-    TextOutXY(CellWidth, CellHeight, why, Red);
+    SetTextAlign(0, 0);
+    RefusalShown.clear();
+    std::optional<std::string> row = RefusalRow(refusal, width);
+    std::optional<PanelFont> smaller;
+    for (const std::int32_t size : RefusalFallbackSizes) {
+        if (row) break;
+        if (DrawingCanvas->font.Size <= size) continue;
+        smaller.reset();
+        smaller.emplace(size);
+        row = RefusalRow(refusal, width);
+    }
+    // Words wider than the screen even so: their start, which no refusal of this program has.
+    if (!row) row = ShownAnswer(refusal.Answer).substr(0, ShortenedAnswerAtLeast) + " " + refusal.Verdict;
+    TextOutXY(left, rowBottom, *row, Red);
+    RefusalShown.push_back({*row, left, top, left + DrawingCanvas->TextWidth(*row), rowBottom});
+    smaller.reset();
+    SetTextAlign(alignH, alignV);
     SetTextBackground(savedBackground);
 }
 
 void ClearRefusal()
 {
     SetFill(255, White, White);
-    FillBar(0, 0, MaxX() + 1, CellHeight);
+    FillBar(0, RowsOfPanels.Top, MaxX() + 1, CellHeight);
+    RefusalShown.clear();
 }
 
-template <typename Value, typename Read, typename Refusal>
-void Ask(Read read, const std::string& prompt, std::string& text, Value& value, Refusal refusal)
+template <typename Value, typename Read, typename RefusalOf>
+void Ask(Read read, const std::string& prompt, std::string& text, Value& value, RefusalOf refusal)
 {
     for (;;) {
         read(prompt, text, value);
@@ -73,7 +106,7 @@ void Ask(Read read, const std::string& prompt, std::string& text, Value& value, 
             return;
         }
         // Met like text that does not parse: the bell, the reason in words, and the question again.
-        RefuseAnswer(text + " refused: " + why);
+        RefuseAnswer({text, "refused: " + why});
     }
 }
 
@@ -85,8 +118,7 @@ void AskParameters()
     Ask(ReadReal, MassRatioPrompt, MassRatioText, answers.MassRatio, Model::MassRatioRefusal);
     Ask(ReadReal, FluxRatioPrompt, FluxRatioText, answers.FluxRatio,
         [&answers](double fluxRatio) { return Model::FluxRatioRefusal(answers.RadiusRatio, fluxRatio); });
-    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter,
-        [&answers](double p) { return Model::EclipseParameterRefusal(answers.RadiusRatio, p); });
+    Ask(ReadReal, ParameterPrompt, ParameterText, answers.EclipseParameter, Model::EclipseParameterRefusal);
     Ask(ReadInteger, StepsPrompt, StepsText, answers.StepsPerPeriod, Model::StepsPerPeriodRefusal);
     SetRefusalListener({});
     TakeAnswers(answers);
@@ -103,6 +135,28 @@ void WriteLegends()
 }
 
 }  // namespace
+
+std::optional<std::string> RefusalRow(const WorldCoords::Refusal& refusal, std::int64_t width)
+{
+    const std::string answer = ShownAnswer(refusal.Answer);
+    const std::string tail = " " + refusal.Verdict;
+    const auto fits = [&](const std::string& row) { return DrawingCanvas->TextWidth(row) <= width; };
+    if (fits(answer + tail)) return answer + tail;
+    const auto shortened = [&](std::size_t characters) { return answer.substr(0, characters) + Ellipsis + tail; };
+    if (answer.size() <= ShortenedAnswerAtLeast || !fits(shortened(ShortenedAnswerAtLeast))) return std::nullopt;
+    // The longest start of the answer that leaves the words whole.
+    std::size_t good = ShortenedAnswerAtLeast, bad = answer.size();
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        (fits(shortened(middle)) ? good : bad) = middle;
+    }
+    return shortened(good);
+}
+
+const std::vector<ShownText>& RefusalTexts()
+{
+    return RefusalShown;
+}
 
 void TakeAnswers(const Answers& answers)
 {
@@ -146,18 +200,23 @@ void SimulationInit()
 
 void ShowHelpPage()
 {
+    // The same page at every showing: in the font the program started in, which the set-up changed.
+    SetFont(PageFontName, PageFontSize, 0);
+    RowsOfPanels = FensterGraf::Grundfenster != nullptr ? Platform::RowsKeptByPanels(*FensterGraf::Grundfenster)
+                                                     : Platform::PanelRows{};
     if (!FileExists(FensterGraf::TextFileName)) return;
     const std::vector<std::string> lines = ReadHelpPage(FensterGraf::TextFileName);
     const std::int32_t clientHeight = MaxY() + 1;
     // The dialog is measured in the window's own pixels, the page in the surface's.
     const auto dialogHeight =
         static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
-    const std::vector<std::int32_t> rows =
-        HelpPageRows(lines, 2 * CellHeight, CellHeight, DialogRows(clientHeight, dialogHeight), clientHeight);
-    SetTextCursor(0, 2 * CellHeight);
+    const std::vector<std::int32_t> rows = HelpPageRows(lines, RowsOfPanels.Top + 2 * CellHeight, CellHeight,
+                                                        DialogRows(clientHeight, dialogHeight),
+                                                        clientHeight - RowsOfPanels.Bottom);
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        CursorY = rows[i];
+        // Every line, the title's too, starts one cell in.
+        SetTextCursor(CellWidth, rows[i]);
         WriteLine(lines[i]);
     }
 }

@@ -1,8 +1,13 @@
 #pragma once
 // The simulation's frame: the defaults, the help page, the five questions and the set-up of the scene.
 
+#include "TextRows.h"
+#include "WorldCoords.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Simulation {
 
@@ -33,6 +38,18 @@ constexpr Answers ProposedAnswers{0.5, 1.0, 10, 0, 90};
 // steps), and what follows from them at once, Star1Radius and TimeStep. The answers must be acceptable
 // (model/AnswerRanges.h).
 void TakeAnswers(const Answers& answers);
+
+// A refused answer is said in red on the screen's top row, which the help page leaves free: the answer
+// and why it is refused ("abc is not a number"). A long answer is shortened to its start and an ellipsis,
+// so that the words after it stand whole; where they do not fit even after the answer's first
+// characters, a smaller font is taken.
+constexpr std::size_t ShortenedAnswerAtLeast = 12;
+constexpr std::int32_t RefusalFallbackSizes[] = {10, 9, 8};
+inline const std::string Ellipsis = "\x85";  // in the screen's code page
+// The refusal in one row at most `width` pixels wide in the current font; nothing where it cannot be.
+std::optional<std::string> RefusalRow(const WorldCoords::Refusal& refusal, std::int64_t width);
+// The row the last refusal stands in on the screen; none once an answer is accepted.
+const std::vector<ShownText>& RefusalTexts();
 
 // The tilt of the orbits for the eclipse parameter as it is now: InclinationAngle and ViewMatrix.
 void TiltOrbit();

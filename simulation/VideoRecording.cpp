@@ -51,11 +51,11 @@ Platform::VideoMetadata Metadata(const Recording& recording)
 }
 
 // Stops the recording, drops its file and tells the panel; the caller reports the failure.
-[[noreturn]] void StopAfterFailure(const std::string& message)
+[[noreturn]] void StopAfterFailure(const Platform::FileErrorMessage& message)
 {
     Current.reset();
     RemoveStatusLine(VideoStatusLine);
-    NoteSaveFailed(message);
+    NoteSaveFailed(message.Drawable);
     throw Platform::FileError(message);
 }
 
@@ -64,11 +64,11 @@ void NameFinishedVideo()
 {
     const std::unique_ptr<Recording> recording = std::move(Current);
     RemoveStatusLine(VideoStatusLine);
-    const std::string error = recording->Recorder->Error();
+    const Platform::FileErrorMessage error = recording->Recorder->Failure();
     const std::int64_t frames = recording->Recorder->Frames();
     recording->Recorder.reset();
-    if (!error.empty()) {
-        NoteSaveFailed(error);
+    if (!error.Drawable.empty()) {
+        NoteSaveFailed(error.Drawable);
         throw Platform::FileError(error);
     }
     if (frames == 0) return;
@@ -141,7 +141,7 @@ void RecordVideoFrame()
         if (waited > std::chrono::steady_clock::duration::zero())
             Current->HeldBackAt = std::chrono::steady_clock::now();
     } catch (const Platform::FileError& failure) {
-        StopAfterFailure(failure.what());
+        StopAfterFailure(failure.Message());
     }
 }
 
@@ -158,8 +158,8 @@ void FinishedVideoTick()
     if (Current == nullptr || !Current->Recorder->Done()) return;
     // Done while still recording: the encoding failed on the recorder's thread.
     if (!Current->Finishing) {
-        const std::string error = Current->Recorder->Error();
-        StopAfterFailure(error.empty() ? "the video could not be encoded" : error);
+        const Platform::FileErrorMessage error = Current->Recorder->Failure();
+        StopAfterFailure(error.Drawable.empty() ? Platform::FileError("the video could not be encoded").Message() : error);
     }
     NameFinishedVideo();
 }
@@ -172,7 +172,7 @@ void FinishVideoNow()
         Current->Recorder->WaitUntilDone();
         NameFinishedVideo();
     } catch (const std::exception& failure) {
-        Platform::ReportErrorLine(failure.what());
+        Platform::ReportErrorLine(failure);
     }
 }
 

@@ -77,6 +77,9 @@ TEST(AnswerRanges, WhatEachPromptRefuses)
     EXPECT_FALSE(AcceptableEclipseParameter(NAN));
     EXPECT_FALSE(AcceptableEclipseParameter(INFINITY));
     EXPECT_TRUE(AcceptableEclipseParameter(-3));
+    // Beyond 1000 either way p tilts the orbit no further that a picture or a cursor key could show.
+    for (double v : {1000.0, -1000.0}) EXPECT_TRUE(AcceptableEclipseParameter(v)) << v;
+    for (double v : {std::nextafter(1000.0, 2000.0), -1000.001, 1e300}) EXPECT_FALSE(AcceptableEclipseParameter(v)) << v;
     EXPECT_FALSE(AcceptableStepsPerPeriod(0));
     EXPECT_FALSE(AcceptableStepsPerPeriod(-90));
     EXPECT_TRUE(AcceptableStepsPerPeriod(1));
@@ -98,10 +101,9 @@ TEST(AnswerRanges, EachRefusalSaysWhyInWordsAndEachAcceptedAnswerNothing)
         {"m1/m2 -1", MassRatioRefusal(-1), "a ratio of masses must be above 0 (m1/m2 above 0)"},
         {"m1/m2 nan", MassRatioRefusal(NAN), "a ratio of masses must be above 0 (m1/m2 above 0)"},
         {"F1/F2 0", FluxRatioRefusal(0.5, 0), "a ratio of fluxes must be above 0 (F1/F2 above 0)"},
-        {"p inf", EclipseParameterRefusal(0.5, INFINITY), "p must be a finite number (0 edge-on; eclipses up to about 2.27 either way with this rS1/rS2)"},
-        {"p nan at rS1/rS2 0.1", EclipseParameterRefusal(0.1, NAN), "p must be a finite number (0 edge-on; eclipses up to about 1.32 either way with this rS1/rS2)"},
-        {"p inf at rS1/rS2 1", EclipseParameterRefusal(1, -INFINITY), "p must be a finite number (0 edge-on; eclipses at every tilt with rS1/rS2 = 1)"},
-        {"p -7", EclipseParameterRefusal(0.5, -7), ""},
+        {"p inf", EclipseParameterRefusal(INFINITY), "p from -1000 to 1000 (0 is edge-on, 1000 within 0.12 degrees of face-on)"},
+        {"p 1e300", EclipseParameterRefusal(1e300), "p from -1000 to 1000 (0 is edge-on, 1000 within 0.12 degrees of face-on)"},
+        {"p -7", EclipseParameterRefusal(-7), ""},
         {"steps 0", StepsPerPeriodRefusal(0), "a period needs at least 1 time step (steps from 1 up)"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.words, c.said) << c.answer;
@@ -149,7 +151,7 @@ TEST(AnswerRanges, BrightnessStaysFiniteAndBoundedAtTheEdgesOfEveryPrompt)
     // Mass ratio and eclipse parameter only place the stars: their edges with the scene's geometry, over a
     // whole period (the number of steps only picks angles from it).
     const double massRatios[] = {Tiniest, 1, Largest};
-    const double parameters[] = {-Largest, -2.3, 0, 0.7, Largest};
+    const double parameters[] = {-LargestEclipseParameter, -2.3, 0, 0.7, LargestEclipseParameter};
     for (const double q : massRatios) ASSERT_TRUE(AcceptableRatio(q));
     for (const double p : parameters) ASSERT_TRUE(AcceptableEclipseParameter(p));
 

@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ShortDefault", {"0.5"}, 344, 58, 197, 150, 97},
         LayoutCase{"TwentyCharacters", {"12345678901234567890"}, 440, 90, 261, 300, 70},
         LayoutCase{"EmptyDefault", {""}, 344, 58, 197, 150, 97},
-        LayoutCase{"ThirtyCharacters", {std::string(30, '7')}, 590, 140, 361, 450, 70},
+        // The dialog grows with the text up to 24 characters, and no further.
+        LayoutCase{"ThirtyCharacters", {std::string(30, '7')}, 500, 110, 301, 360, 70},
         // Eight characters need 190 for the edit field, more than its first 121 but within 344 ...
         LayoutCase{"EightCharactersFirst", {"12345678"}, 344, 58, 197, 150, 97},
         // ... while after a call that left it 300 wide it stays 300 (not above, not three times 120 below),
@@ -485,6 +486,7 @@ struct RefusalCase {
     std::vector<TypedAnswer> answers;  // all refused but the last
     std::string finalText;
     double finalValue;
+    std::vector<std::string> said;  // the words of each refusal
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -511,6 +513,8 @@ TEST_P(RefusalTest, ARefusedTextRingsTheBellAndIsOfferedAgain)
     DialogScript script(steps);
     int bells = 0;
     WorldCoords::SetBellSound([&bells] { ++bells; });
+    std::vector<std::string> said;
+    WorldCoords::SetRefusalListener([&said](const WorldCoords::Refusal& r) { said.push_back(WorldCoords::RefusalWords(r)); });
     const QImage before = GraphKernel::DrawingCanvas->Image().copy();
     std::string text = "0.5";
     double value = 0;
@@ -534,18 +538,32 @@ TEST_P(RefusalTest, ARefusedTextRingsTheBellAndIsOfferedAgain)
     EXPECT_EQ(GraphKernel::CursorX, 10 + refusals * bellWidth);
     EXPECT_EQ(GraphKernel::DrawingCanvas->Image() != before, refusals > 0) << "the bell is drawn on the screen";
     EXPECT_EQ(bells, refusals) << "and the desktop's bell sounds once for each refusal";
+    EXPECT_EQ(said, c.said) << "and each is said in words";
     WorldCoords::SetBellSound({});
+    WorldCoords::SetRefusalListener({});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusalTest,
     ::testing::Values(
-        RefusalCase{"LettersForAnInteger", true, {"abc", "42"}, "42", 42},
-        RefusalCase{"CommaIsNoIntegerMark", true, {"1,5", {"\b", ""}, "2147483648", "-2147483648"}, "-2147483648",
-                    -2147483648.0},
-        RefusalCase{"HexadecimalInteger", true, {"$1F"}, "$1F", 31},
-        RefusalCase{"TrailingBlankThenReal", false, {"2.5 ", "1e400", "2,5e-3"}, "2,5e-3", 0.0025},
-        RefusalCase{"TwoCommasThenReal", false, {"1,5,", "-,25"}, "-,25", -0.25}),
+        RefusalCase{"LettersForAnInteger", true, {"abc", "42"}, "42", 42, {"abc is not a whole number"}},
+        RefusalCase{"CommaIsNoIntegerMark", true, {"1,5", {"\b", ""}, "2147483648", "-2147483649", "-2147483648"},
+                    "-2147483648", -2147483648.0,
+                    {"1,5 is not a whole number", "an empty answer is not a whole number",
+                     "2147483648 is too large (whole numbers up to 2147483647)",
+                     "-2147483649 is too far below zero (whole numbers down to -2147483648)"}},
+        RefusalCase{"HexadecimalInteger", true, {"$1F"}, "$1F", 31, {}},
+        // Blanks around a number are no part of it, at either end; the text keeps them.
+        RefusalCase{"BlanksAroundAnInteger", true, {"9 0", " 90 "}, " 90 ", 90, {"9 0 is not a whole number"}},
+        RefusalCase{"BlanksAroundAReal", false, {"2.5 "}, "2.5 ", 2.5, {}},
+        RefusalCase{"TooLargeThenReal", false, {"1e400", "-1e400", "1e400x", "2,5e-3"}, "2,5e-3", 0.0025,
+                    {"1e400 is too large to compute with (numbers up to about 1.8e308)",
+                     "-1e400 is too far below zero to compute with (numbers down to about -1.8e308)",
+                     "1e400x is not a number"}},
+        // A point or comma alone is no number, not 0.
+        RefusalCase{"LonePointOrComma", false, {".", ",", " -, ", ".e5", "0"}, "0", 0,
+                    {". is not a number", ", is not a number", " -,  is not a number", ".e5 is not a number"}},
+        RefusalCase{"TwoCommasThenReal", false, {"1,5,", "-,25"}, "-,25", -0.25, {"1,5, is not a number"}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // ---- Long texts ----------------------------------------------------------------------------------------
@@ -592,7 +610,7 @@ TEST_F(NumericPromptTest, ARefusedVeryLongAnswerScrollsInTheFieldAndTheDialogSta
     EXPECT_EQ(value, 2);
     EXPECT_EQ(again.offered, longAnswer) << "the refused text is offered again in full";
     ExpectWholeOnScreen(again);
-    EXPECT_EQ(again.dialog.width(), 1600 - 2 * 20) << "as wide as the main window less its margins";
+    EXPECT_EQ(again.dialog.width(), 24 * 15 + 70 + 70) << "as wide as for 24 characters: the dialog keeps its width";
 }
 
 TEST_F(DialogTest, APromptTooLongForTheMainWindowIsCutWithAnEllipsis)

@@ -111,36 +111,64 @@ TEST(ErrorReporting, AnErrorLineHoldsNoControlCharacters)
               QApplication::applicationName().toStdString() + ": tab here, return , escape  [31m, end \n");
 }
 
-// The system's message for a full disk, in the user's language, reads the same in the error box and on
-// standard error as on the screen: the code page's letters where it has them, "?" for the others.
-TEST(ErrorReporting, TheSystemsMessageInTheUsersLanguageReadsAlikeInTheBoxAndOnStandardError)
+// The text of the error box that the error opens, read while it is open and then closed.
+QString BoxTextFor(const std::exception& error)
 {
+    QString shown;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    reader.start(5);
+    Platform::ReportError(error);
+    reader.stop();
+    return shown;
+}
+
+// The system's message for a full disk, in the user's language: the error box and the standard-error line
+// give its words as they are, whatever their letters; the screen's text (what()) has them where its code
+// page can draw them and the English words where it cannot, never question marks.
+TEST(ErrorReporting, TheSystemsWordsAreShownWholeInTheBoxAndOnStandardErrorAndReadablyOnTheScreen)
+{
+    const std::string cannot = "Cannot write \"eclipsetimingF001.bmp\": ";
     for (const TranslatedMessage& language : FullDiskMessages) {
         SCOPED_TRACE(language.locale);
         UserLocale locale(language.locale);
         ASSERT_TRUE(locale.Active()) << "no locale " << language.locale << ": run the test through CTest";
-        const std::string message = Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC);
-        const std::string expected = std::string("Cannot write \"eclipsetimingF001.bmp\": ") + language.drawable;
-        EXPECT_EQ(Platform::FromWindows1252(message), QString::fromUtf8(expected));
+        const Platform::FileError error(Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC));
+        EXPECT_EQ(error.Words(), cannot + language.words);
+        EXPECT_EQ(Platform::FromWindows1252(error.what()), QString::fromUtf8(cannot + language.drawable));
+        EXPECT_EQ(std::string(error.what()).find('?'), std::string::npos) << error.what();
 
-        // The box, read while it is open and then closed.
-        QString shown;
-        QTimer reader;
-        QObject::connect(&reader, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        reader.start(5);
-        Platform::ReportError(message);
-        reader.stop();
-        EXPECT_EQ(shown, QString::fromUtf8(expected));
-
+        EXPECT_EQ(BoxTextFor(error), QString::fromUtf8(cannot + language.words));
         CapturedStandardError captured;
-        Platform::ReportErrorLine(message);
-        EXPECT_EQ(captured.Text(), QApplication::applicationName().toStdString() + ": " + expected + "\n");
+        Platform::ReportErrorLine(error);
+        EXPECT_EQ(captured.Text(), QApplication::applicationName().toStdString() + ": " + cannot + language.words + "\n");
     }
+}
+
+// An error that is not a file's keeps its code-page text, shown alike in the box and on standard error;
+// and a file error that has come through the video's thread keeps its words.
+TEST(ErrorReporting, OtherErrorsAndCopiedFileErrorsReadAlikeEverywhere)
+{
+    UserLocale locale("ja_JP.UTF-8");
+    ASSERT_TRUE(locale.Active()) << "no locale ja_JP.UTF-8: run the test through CTest";
+    const std::runtime_error plain("Cannot write \"20\xB0.bmp\": the rectangle holds no pixels");
+    const QString expected = QStringLiteral("Cannot write \"20\u00b0.bmp\": the rectangle holds no pixels");
+    EXPECT_EQ(BoxTextFor(plain), expected);
+    {
+        CapturedStandardError captured;
+        Platform::ReportErrorLine(plain);
+        EXPECT_EQ(captured.Text(), QApplication::applicationName().toStdString() + ": " + expected.toStdString() + "\n");
+    }
+    const Platform::FileError original(Platform::FileErrorText("Cannot write", "v.mp4", ENOSPC));
+    const Platform::FileError copied(original.Message());
+    EXPECT_EQ(copied.Words(), original.Words());
+    EXPECT_STREQ(copied.what(), original.what());
+    EXPECT_EQ(BoxTextFor(copied), QString::fromStdString(original.Words()));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ public:
     }
 };
 
-TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAtEitherFont)
+TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAndEveryInputShowsItInTheStartingFont)
 {
     std::ifstream source(HELP_PAGE_FILE, std::ios::binary);
     ASSERT_TRUE(source.good()) << HELP_PAGE_FILE;
@@ -110,8 +110,10 @@ TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAtEitherFont)
         return l.find_first_not_of(' ') != std::string::npos;
     }));
 
-    for (const int pointSize : {10, 12}) {
-        SCOPED_TRACE(pointSize);
+    // The first input, and the one after Esc, when the scene's set-up has left Courier 12 behind.
+    for (const char* input : {"the first input", "the input after Esc"}) {
+        SCOPED_TRACE(input);
+        const int pointSize = 10;
         std::vector<Showing> showings;
         int widest = 0, inkRuns = 0, firstInkRow = -1, lastInkRow = -1;
         std::vector<Step> steps(5, [&](TEingabeDialog& d) {
@@ -120,7 +122,7 @@ TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAtEitherFont)
                 // The page as it stands behind the first question: every line as wide as the screen
                 // allows, each its own run of inked rows, the last one on the screen.
                 for (std::size_t i = 0; i < lines.size(); ++i)
-                    widest = std::max(widest, (i == 0 ? 0 : GraphKernel::CellWidth) + Screen().TextWidth(lines[i]));
+                    widest = std::max(widest, GraphKernel::CellWidth + Screen().TextWidth(lines[i]));
                 bool inRun = false;
                 for (int y = 0; y < Screen().Height(); ++y) {
                     const bool ink = InkInRow(y, 0, Screen().Width());
@@ -153,8 +155,8 @@ TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAtEitherFont)
         EXPECT_LE(widest, Screen().Width()) << "the widest line fits the screen";
         EXPECT_EQ(inkRuns, nonEmpty) << "every line of the page stands apart, none drawn over another or lost";
         EXPECT_LT(lastInkRow, Screen().Height() - 1) << "the page ends on the screen";
-        std::printf("help page on %dx%d at Courier %d: widest line %d px, ink rows %d..%d, dialog %d..%d x %d..%d\n",
-                    Screen().Width(), Screen().Height(), pointSize, widest, firstInkRow, lastInkRow, dialogLeft,
+        std::printf("help page on %dx%d at %s, Courier %d: widest line %d px, ink rows %d..%d, dialog %d..%d x %d..%d\n",
+                    Screen().Width(), Screen().Height(), input, pointSize, widest, firstInkRow, lastInkRow, dialogLeft,
                     dialogRight, dialogTop, dialogBottom);
         Simulation::StepDelay = 1;
     }

@@ -16,6 +16,9 @@ namespace {
 using GraphKernel::FormatReal;
 using GraphKernel::ParseInteger;
 using GraphKernel::ParseReal;
+using GraphKernel::NumberReading;
+using GraphKernel::ParseIntegerReading;
+using GraphKernel::ParseRealReading;
 
 struct FormatCase {
     double value;
@@ -100,7 +103,8 @@ TEST(NumbersLocale, GlobalLocaleWithCommaChangesNothing)
 struct IntegerCase {
     std::string text;
     std::int32_t errorPos;
-    std::int32_t value;  // looked at only when errorPos is 0
+    std::int32_t value;       // looked at only when errorPos is 0
+    bool outOfRange = false;  // an error that is a number beyond the range, not a text that is none
 };
 
 void PrintTo(const IntegerCase& c, std::ostream* os)
@@ -120,13 +124,20 @@ TEST_P(ParseIntegerTest, GivesTheExpectedPositionAndValue)
     if (c.errorPos == 0) {
         EXPECT_EQ(value, c.value);
     }
+    // What the questions tell apart, from the same reading.
+    std::int32_t again = 0, againPos = -1;
+    const NumberReading reading = ParseIntegerReading(c.text, again, againPos);
+    EXPECT_EQ(againPos, errorPos);
+    EXPECT_EQ(reading, c.errorPos == 0 ? NumberReading::Number
+                       : c.outOfRange  ? NumberReading::OutOfRange
+                                       : NumberReading::NoNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ParseIntegerTest,
     ::testing::Values(
         IntegerCase{"12", 0, 12}, IntegerCase{"12a", 3, 0}, IntegerCase{"", 1, 0}, IntegerCase{"-", 2, 0},
-        IntegerCase{"90 ", 3, 0}, IntegerCase{"  42", 0, 42}, IntegerCase{"+7", 0, 7}, IntegerCase{"-7", 0, -7},
+        IntegerCase{"90 ", 0, 90}, IntegerCase{"  42", 0, 42}, IntegerCase{" 42  ", 0, 42}, IntegerCase{"+7", 0, 7}, IntegerCase{"-7", 0, -7},
         IntegerCase{"0", 0, 0}, IntegerCase{"  -0", 0, 0}, IntegerCase{"007", 0, 7},
         IntegerCase{"000000000000000000001", 0, 1},
         // The four hexadecimal introductions, digits in either case, with a sign before them.
@@ -140,16 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"2147483647", 0, 2147483647}, IntegerCase{"-2147483648", 0, -2147483647 - 1},
         IntegerCase{"0x7FFFFFFF", 0, 2147483647}, IntegerCase{"-$80000000", 0, -2147483647 - 1},
         // Out of range at the digit that leaves it, never wrapped.
-        IntegerCase{"2147483648", 10, 0}, IntegerCase{"-2147483649", 11, 0}, IntegerCase{"4294967296", 10, 0},
-        IntegerCase{"4294967295", 10, 0}, IntegerCase{"99999999999999999999", 10, 0},
-        IntegerCase{"$80000000", 9, 0}, IntegerCase{"$FFFFFFFF", 9, 0}, IntegerCase{"0xFFFFFFFF", 10, 0},
-        IntegerCase{"$100000000", 10, 0}, IntegerCase{"-$80000001", 10, 0},
-        IntegerCase{"  +2147483648", 13, 0}));
+        IntegerCase{"2147483648", 10, 0, true}, IntegerCase{"-2147483649", 11, 0, true},
+        IntegerCase{"4294967296", 10, 0, true}, IntegerCase{"4294967295", 10, 0, true},
+        IntegerCase{"99999999999999999999", 10, 0, true}, IntegerCase{"$80000000", 9, 0, true},
+        IntegerCase{"$FFFFFFFF", 9, 0, true}, IntegerCase{"0xFFFFFFFF", 10, 0, true},
+        IntegerCase{"$100000000", 10, 0, true}, IntegerCase{"-$80000001", 10, 0, true},
+        IntegerCase{"  +2147483648", 13, 0, true}, IntegerCase{"2147483648  ", 10, 0, true},
+        // Beyond the range, but no number all the same.
+        IntegerCase{"99999999999x", 10, 0}, IntegerCase{"99999999999 9", 10, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ParseIntegerTest,
     ::testing::Values(
-        IntegerCase{" ", 2, 0}, IntegerCase{"   ", 4, 0}, IntegerCase{"+", 2, 0}, IntegerCase{"  -", 4, 0},
+        IntegerCase{" ", 1, 0}, IntegerCase{"   ", 1, 0}, IntegerCase{"+", 2, 0}, IntegerCase{"  -", 4, 0},
+        IntegerCase{"- ", 2, 0}, IntegerCase{"$ ", 2, 0},
         IntegerCase{"+-1", 2, 0}, IntegerCase{"--1", 2, 0}, IntegerCase{"- 1", 2, 0}, IntegerCase{"1-", 2, 0},
         IntegerCase{"1 2", 2, 0}, IntegerCase{"\t1", 1, 0}, IntegerCase{"1\t", 2, 0}, IntegerCase{"12\n", 3, 0},
         IntegerCase{"$", 2, 0}, IntegerCase{"0x", 3, 0}, IntegerCase{"x", 2, 0}, IntegerCase{"-0X", 4, 0},
@@ -168,7 +183,7 @@ TEST(ParseIntegerLong, VeryLongTextsEndAtTheirFaults)
     std::int32_t value = 0;
     std::int32_t errorPos = -1;
     ParseInteger(std::string(100000, ' '), value, errorPos);
-    EXPECT_EQ(errorPos, 100001);
+    EXPECT_EQ(errorPos, 1) << "blanks alone are an empty answer";
     ParseInteger(std::string(100000, '9'), value, errorPos);
     EXPECT_EQ(errorPos, 10);
     ParseInteger(std::string(100000, '0') + "5", value, errorPos);
@@ -181,7 +196,8 @@ TEST(ParseIntegerLong, VeryLongTextsEndAtTheirFaults)
 struct RealCase {
     std::string text;
     std::int32_t errorPos;
-    double value;  // looked at only when errorPos is 0
+    double value;             // looked at only when errorPos is 0
+    bool outOfRange = false;  // an error that is a number beyond the range, not a text that is none
 };
 
 void PrintTo(const RealCase& c, std::ostream* os)
@@ -202,16 +218,30 @@ TEST_P(ParseRealTest, GivesTheExpectedPositionAndValue)
     if (c.errorPos == 0) {
         EXPECT_EQ(value, c.value);
     }
+    double again = 0;
+    std::int32_t againPos = -1;
+    const NumberReading reading = ParseRealReading(c.text, again, againPos);
+    EXPECT_EQ(againPos, errorPos);
+    EXPECT_EQ(reading, c.errorPos == 0 ? NumberReading::Number
+                       : c.outOfRange  ? NumberReading::OutOfRange
+                                       : NumberReading::NoNumber);
+    // Beyond the range, the infinity on the number's side.
+    if (c.outOfRange) {
+        EXPECT_TRUE(std::isinf(again));
+        EXPECT_EQ(again < 0, c.text.find('-') != std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ParseRealTest,
     ::testing::Values(
         RealCase{"1.5", 0, 1.5}, RealCase{"1,5", 2, 0}, RealCase{".5", 0, 0.5}, RealCase{"5.", 0, 5},
-        RealCase{"1e", 3, 0}, RealCase{"2.5E-3", 0, 0.0025}, RealCase{"   1.5", 0, 1.5}, RealCase{"1.5 ", 4, 0},
-        RealCase{"", 1, 0}, RealCase{"-", 2, 0}, RealCase{"+", 2, 0}, RealCase{"  ", 3, 0},
-        RealCase{".", 0, 0}, RealCase{"-.", 0, 0}, RealCase{"-.5", 0, -0.5}, RealCase{"+5.", 0, 5},
-        RealCase{".e5", 0, 0}, RealCase{"1E5", 0, 1e5}, RealCase{"1e05", 0, 1e5}, RealCase{"1e+2", 0, 100},
+        RealCase{"1e", 3, 0}, RealCase{"2.5E-3", 0, 0.0025}, RealCase{"   1.5", 0, 1.5}, RealCase{"1.5 ", 0, 1.5},
+        RealCase{" 2.5  ", 0, 2.5}, RealCase{"1e ", 3, 0},
+        RealCase{"", 1, 0}, RealCase{"-", 2, 0}, RealCase{"+", 2, 0}, RealCase{"  ", 1, 0},
+        // A point needs a digit beside it: alone it is no number, not 0.
+        RealCase{".", 2, 0}, RealCase{"-.", 3, 0}, RealCase{" . ", 3, 0}, RealCase{".e5", 2, 0},
+        RealCase{"-.5", 0, -0.5}, RealCase{"+5.", 0, 5}, RealCase{"1E5", 0, 1e5}, RealCase{"1e05", 0, 1e5}, RealCase{"1e+2", 0, 100},
         RealCase{"0.1", 0, 0.1}, RealCase{"0.3", 0, 0.3}, RealCase{"7", 0, 7}, RealCase{"-0", 0, 0},
         RealCase{"123456789012345678901234567890", 0, 123456789012345678901234567890.0},
         RealCase{"0.000001e6", 0, 1}));
@@ -222,9 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"1.7976931348623157e308", 0, DBL_MAX}, RealCase{"-1.7976931348623157e308", 0, -DBL_MAX},
         RealCase{"4.9e-324", 0, 4.9406564584124654e-324}, RealCase{"2.2250738585072014e-308", 0, DBL_MIN},
         // Overflow is an error at the last character read, never an infinity.
-        RealCase{"1e309", 5, 0}, RealCase{"1e400", 5, 0}, RealCase{"-1e400", 6, 0}, RealCase{"1.8e308", 7, 0},
-        RealCase{"1e99999999999999999999999", 25, 0}, RealCase{"1" + std::string(400, '0'), 401, 0},
-        RealCase{"1" + std::string(400, '0') + ".", 402, 0},
+        RealCase{"1e309", 5, 0, true}, RealCase{"1e400", 5, 0, true}, RealCase{"-1e400", 6, 0, true},
+        RealCase{"1.8e308", 7, 0, true}, RealCase{" 1e400  ", 6, 0, true},
+        RealCase{"1e99999999999999999999999", 25, 0, true}, RealCase{"1" + std::string(400, '0'), 401, 0, true},
+        RealCase{"1" + std::string(400, '0') + ".", 402, 0, true},
+        // Beyond the range, but no number all the same.
+        RealCase{"1e400x", 6, 0}, RealCase{"1e400.5", 6, 0},
         // Underflow reads as zero, which is a number.
         RealCase{"1e-400", 0, 0}, RealCase{"-1e-99999999999999999999", 0, 0}, RealCase{"2e-324", 0, 0},
         // Zero digits with any exponent are zero, and a long run of zeros moves the point only.
@@ -260,11 +293,11 @@ TEST(ParseRealLong, LongDigitRunsRoundToTheNearestDouble)
     ParseReal("9007199254740993." + std::string(900, '0') + "1", value, errorPos);
     EXPECT_EQ(errorPos, 0);
     EXPECT_EQ(value, 9007199254740994.0);
-    // A million nines overflow, and a million blanks end too early.
+    // A million nines overflow, and a million blanks are an empty text.
     ParseReal(std::string(1000000, '9'), value, errorPos);
     EXPECT_EQ(errorPos, 1000000);
     ParseReal(std::string(1000000, ' '), value, errorPos);
-    EXPECT_EQ(errorPos, 1000001);
+    EXPECT_EQ(errorPos, 1);
 }
 
 }  // namespace

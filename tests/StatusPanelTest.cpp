@@ -296,8 +296,9 @@ TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)
 }
 
 // The system's messages come in the user's language and the locale's encoding (UTF-8 here); the panel draws
-// them in their own letters, not byte by byte as if they were the screen's code page.
-TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLetters)
+// them in their own letters, not byte by byte as if they were the screen's code page, and where its code
+// page lacks their letters it gives the reason in English.
+TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLettersOrInEnglish)
 {
     AcceptDefaults();
     using namespace Simulation;
@@ -306,13 +307,13 @@ TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLetters)
         SCOPED_TRACE(language.locale);
         UserLocale locale(language.locale);
         ASSERT_TRUE(locale.Active()) << "no locale " << language.locale << ": run the test through CTest";
-        NoteSaveFailed(Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC));
+        NoteSaveFailed(Platform::FileErrorText("Cannot write", "eclipsetimingF001.bmp", ENOSPC).Drawable);
         Tick();
         const std::vector<TColor> drawn = LineBox(5);
         EXPECT_EQ(Line(5), "Not saved:  " + Platform::ToWindows1252(QString::fromUtf8(cannot + language.drawable)));
 
         // The same words from a correct string, and the message's bytes as the screen's code page.
-        NoteSaveFailed(Platform::ToWindows1252(QString::fromUtf8(cannot + language.words)));
+        NoteSaveFailed(Platform::ToWindows1252(QString::fromUtf8(cannot + language.drawable)));
         Tick();
         EXPECT_TRUE(LineBox(5) == drawn) << "the panel shows other letters than the words have";
         NoteSaveFailed(cannot + language.words);
@@ -320,9 +321,9 @@ TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLetters)
         EXPECT_FALSE(LineBox(5) == drawn) << "the comparison cannot tell the letters apart";
     }
 
-    // A save that fails for real: its message reaches the panel in the user's language.
-    UserLocale turkish("tr_TR.UTF-8");
-    ASSERT_TRUE(turkish.Active());
+    // A save that fails for real, in Japanese: the error box gets the system's words, the panel English.
+    UserLocale japanese("ja_JP.UTF-8");
+    ASSERT_TRUE(japanese.Active());
     const fs::path doomed = scratch / "doomed";
     fs::create_directory(doomed);
     fs::current_path(doomed);
@@ -330,9 +331,8 @@ TEST_F(StatusPanelRun, AnErrorInTheUsersLanguageIsDrawnInItsOwnLetters)
     Press('s');
     fs::current_path(scratch);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], Platform::ToWindows1252(QString::fromUtf8("Cannot write \"eclipsetiming01.bmp\": "
-                                                                   "Böyle bir dosya ya da dizin yok")));
-    EXPECT_EQ(Line(5), "Not saved:  " + errors[0]);
+    EXPECT_EQ(errors[0], "Cannot write \"eclipsetiming01.bmp\": そのようなファイルやディレクトリはありません");
+    EXPECT_EQ(Line(5), "Not saved:  Cannot write \"eclipsetiming01.bmp\": No such file or directory");
 }
 
 TEST_F(StatusPanelRun, APictureSavedWithThePanelEqualsOneSavedWithout)

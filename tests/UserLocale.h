@@ -35,9 +35,10 @@ private:
     bool active_ = false;
 };
 
-// The words of the system's message for a full disk (ENOSPC) in two languages, as a person reads them
-// (UTF-8), and as the program's screen can draw them: its code page lacks the Turkish dotless i and s with
-// cedilla, which become "?".
+// The words of the system's message for a full disk (ENOSPC) in three languages, as a person reads them
+// (UTF-8), and as the program's screen shows them: its code page has every letter of the German words,
+// but lacks the Turkish dotless i and s with cedilla and every Japanese character, and there the screen
+// gives the C locale's English words instead.
 struct TranslatedMessage {
     const char* locale;
     const char* words;
@@ -46,5 +47,6 @@ struct TranslatedMessage {
 inline const TranslatedMessage FullDiskMessages[] = {
     {"de_DE.UTF-8", "Auf dem Gerät ist kein Speicherplatz mehr verfügbar",
      "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
-    {"tr_TR.UTF-8", "Aygıt üzerinde boş yer yok", "Ayg?t üzerinde bo? yer yok"},
+    {"tr_TR.UTF-8", "Aygıt üzerinde boş yer yok", "No space left on device"},
+    {"ja_JP.UTF-8", "デバイスに空き領域がありません", "No space left on device"},
 };

@@ -5,6 +5,7 @@
 #include "FensterGraf.h"
 #include "Framework.h"
 #include "GraphKernel.h"
+#include "WindowFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 
 #include <memory>
 #include <stdexcept>
@@ -305,3 +309,27 @@ TEST_F(Window, GainingOrLosingTheFocusDoesNotRepaintTheScreen)
 }
 
 }  // namespace
+
+// An XInput 2 button press as the X server sends it (xXIDeviceEvent): the generic event's header, the
+// device, the time, the button in `detail`, then the root window and the window the press went to. Only
+// the latter names the window under the pointer.
+TEST(BlockedInput, AButtonPressIsTracedToTheWindowItWentToNotToItsButton)
+{
+    struct Press {
+        std::uint32_t button;
+        std::uint32_t root;
+        std::uint32_t window;
+    };
+    for (const Press press : {Press{1, 0x50d, 0x400006}, Press{3, 0x50d, 0x1200003}, Press{1, 0x400006, 0x50d}}) {
+        std::array<unsigned char, 32> event{};
+        event[0] = 35;  // GenericEvent
+        event[8] = 4;   // XI_ButtonPress
+        const auto put = [&event](std::size_t at, std::uint32_t value) { std::memcpy(&event[at], &value, 4); };
+        put(12, 123456);  // time
+        put(16, press.button);
+        put(20, press.root);
+        put(24, press.window);
+        EXPECT_EQ(Platform::BlockedInputWatch::DeviceEventWindow(event.data()), press.window)
+            << "button " << press.button;
+    }
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the locales in which the tests read the system's messages (German, Turkish) in the directory given,
+# Makes the locales in which the tests read the system's messages (German, Turkish, Japanese) in the directory given,
 # for LOCPATH, unless they are there already. The locales package brings their sources and the C library's
 # translations; nothing outside the directory changes.
 set -euo pipefail

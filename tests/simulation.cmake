@@ -14,3 +14,9 @@ eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
 add_test(NAME installed_program_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_program.sh)
 set_tests_properties(installed_program_xvfb PROPERTIES TIMEOUT 180 LABELS "install;xvfb")
+# The answers through the real questions, and the refusals' words and the shown p inside the screen: on the
+# usual screen and on the narrowest one supported.
+eclipse_test(answers_on_screen_test SOURCES AnswersOnScreenTest.cpp QT)
+add_test(NAME answers_on_screen_test_800x600 COMMAND answers_on_screen_test)
+set_tests_properties(answers_on_screen_test_800x600 PROPERTIES TIMEOUT 300 LABELS offscreen
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-800x600.json")

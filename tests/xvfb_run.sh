@@ -1,6 +1,7 @@
 # Sourced by the real-window tests: starts a private Xvfb screen of 1600 x 1024 (or ECLIPSE_TEST_SCREEN,
 # WIDTHxHEIGHT) on a display number Xvfb chooses itself (so tests running side by side never meet), with no
-# window manager or, when ECLIPSE_TEST_WM names one (openbox, icewm), with that window manager; sets
+# window manager or, when ECLIPSE_TEST_WM names one (openbox, icewm, fluxbox, xfwm4, kwin_x11), with that
+# window manager, and with the panel that ECLIPSE_TEST_PANEL may name (xfce4-panel); sets
 # DISPLAY, and stops everything and
 # removes the scratch directory on exit.
 # Gives: $scratch (an empty directory), start_program, wait_for_window, focus_window, screen_pixel, shot,
@@ -14,10 +15,14 @@ xvfb_pid=
 wm_pid=
 weston_pid=
 program_pid=
+panel_pid=
+bus_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -46,7 +51,19 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$scratch/.runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
+# A desktop that is not installed is skipped, and says so (exit status 77, which CTest reports as skipped).
+for desktop_program in ${ECLIPSE_TEST_WM:-} ${ECLIPSE_TEST_PANEL:-}; do
+  if ! command -v "$desktop_program" >/dev/null; then
+    echo "SKIP: $desktop_program is not installed (scripts/install-deps.sh test installs it)"
+    exit 77
+  fi
+done
+
 if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
+  # The window managers keep their settings in a home of the test's own, and those that talk over a session
+  # bus (xfwm4 and its panel, KWin) get a private one.
+  wm_home="$scratch/.home"
+  mkdir -p "$wm_home"
   # icewm reads its settings from a directory of the test's own, with the files of the directory that
   # ECLIPSE_TEST_ICEWM_CONFIG may name.
   if [ "$ECLIPSE_TEST_WM" = icewm ]; then
@@ -54,20 +71,42 @@ if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
     mkdir "$ICEWM_PRIVCFG"
     [ -n "${ECLIPSE_TEST_ICEWM_CONFIG:-}" ] && cp "$ECLIPSE_TEST_ICEWM_CONFIG"/* "$ICEWM_PRIVCFG/"
   fi
-  "$ECLIPSE_TEST_WM" >"$scratch/.wm.log" 2>&1 &
+  wm_command=("$ECLIPSE_TEST_WM")
+  case "$ECLIPSE_TEST_WM" in
+  xfwm4) wm_command=(xfwm4 --compositor=off) ;;
+  kwin_x11) wm_command=(kwin_x11 --replace) ;;
+  esac
+  if [ "$ECLIPSE_TEST_WM" = xfwm4 ] || [ "$ECLIPSE_TEST_WM" = kwin_x11 ]; then
+    bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus")
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+  fi
+  HOME="$wm_home" "${wm_command[@]}" >"$scratch/.wm.log" 2>&1 &
   wm_pid=$!
   # A window manager is at work once it has announced itself on the root window and published the work
-  # area, which it does at the end of its start.
+  # area, which it does at the end of its start (KWin publishes none until a window asks).
   wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-      xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+      { [ "$ECLIPSE_TEST_WM" = kwin_x11 ] || xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }
   }
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     wm_ready && break
     sleep 0.1
   done
   wm_ready || fail "$ECLIPSE_TEST_WM did not start: $(cat "$scratch/.wm.log")"
   echo "window manager: $ECLIPSE_TEST_WM"
+  # A panel at the top of the screen, which keeps its rows out of the work area.
+  if [ -n "${ECLIPSE_TEST_PANEL:-}" ]; then
+    HOME="$wm_home" "$ECLIPSE_TEST_PANEL" >"$scratch/.panel.log" 2>&1 &
+    panel_pid=$!
+    panel_top_rows=0
+    for _ in $(seq 150); do
+      panel_top_rows=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *[0-9]*, *\([0-9]*\),.*/\1/p')
+      [ "${panel_top_rows:-0}" -gt 0 ] && break
+      sleep 0.1
+    done
+    [ "${panel_top_rows:-0}" -gt 0 ] || fail "$ECLIPSE_TEST_PANEL reserved no rows: $(cat "$scratch/.panel.log")"
+    echo "panel: $ECLIPSE_TEST_PANEL keeps rows 0..$((panel_top_rows - 1))"
+  fi
 fi
 
 # Starts a Wayland compositor beside the X server: weston without a screen of its own (headless, 1600 x 1024,
@@ -176,12 +215,24 @@ dialog_window() {
   xdotool search --onlyvisible --name '^(Eingabe|Input)$' 2>/dev/null | head -n1 || true
 }
 
+# Sets X, Y, WIDTH and HEIGHT to the window's own area on the screen. (xdotool's geometry counts a window
+# manager's frame offset twice.)
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  [ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ]
+}
+
 # Succeeds when the screen shows the input dialog itself inside its window's rectangle, not only a mapped
 # window: the green tick of OK, the red sign of Abbruch and the dark prompt text on its white ground.
 # Prints a fingerprint of the prompt it shows, so that a caller can tell one question from the next.
 dialog_seen() {
-  local WINDOW X Y WIDTH HEIGHT SCREEN colours
-  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  local X Y WIDTH HEIGHT colours
+  window_geometry "$1" || return 1
   import -window root "$scratch/.seen.png" 2>/dev/null || return 1
   convert "$scratch/.seen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/.dialog.png" || return 1
   colours=$(convert "$scratch/.dialog.png" -format %c histogram:info:-)

@@ -2,9 +2,9 @@
 // integer answer, each checked against the C library's own readers (strtod, strtoll) in the C locale,
 // value for value, bit for bit, and error position for error position.
 //
-// The grammar the parsers take (leading blanks, a sign, digits with one point, an exponent; integers also
-// in hexadecimal after "$", "x" or "0x") is checked by a reading of its own below; the numbers themselves
-// by the C library.
+// The grammar the parsers take (blanks around the number, a sign, digits with at most one point and at
+// least one digit, an exponent; integers also in hexadecimal after "$", "x" or "0x") is checked by a
+// reading of its own below; the numbers themselves by the C library.
 #include "FuzzInput.h"
 #include "GraphKernel.h"
 #include "WorldCoords.h"
@@ -40,24 +40,30 @@ struct Expected {
     double value = 0;
 };
 
+// The length of the text without its trailing blanks, which are no part of the number.
+std::size_t WithoutTrailingBlanks(const std::string& text)
+{
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return n;
+}
+
 Expected ExpectedReal(const std::string& text)
 {
-    const std::size_t n = text.size();
+    const std::size_t n = WithoutTrailingBlanks(text);
     std::size_t i = 0;
     while (i < n && text[i] == ' ') ++i;
     const std::size_t numberStart = i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     if (i == n) return {static_cast<std::int32_t>(n + 1)};
     std::size_t digits = 0;
     while (i < n && Digit(text[i], 10)) ++i, ++digits;
-    bool point = false;
     if (i < n && text[i] == '.') {
-        point = true;
         ++i;
         while (i < n && Digit(text[i], 10)) ++i, ++digits;
     }
-    if (digits == 0 && !point) return {static_cast<std::int32_t>(i + 1)};
+    // A point needs a digit beside it.
+    if (digits == 0) return {static_cast<std::int32_t>(i + 1)};
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
@@ -67,12 +73,11 @@ Expected ExpectedReal(const std::string& text)
     }
     if (i < n) return {static_cast<std::int32_t>(i + 1)};
 
-    // A point without digits on either side reads as a zero of the sign given; strtod has no such number.
-    if (digits == 0) return {0, negative ? -0.0 : 0.0};
     errno = 0;
     char* end = nullptr;
-    const double value = std::strtod(text.c_str() + numberStart, &end);
-    if (end != text.c_str() + n) Fail("strtod stopped early on a text of the grammar", text);
+    const std::string number = text.substr(numberStart, n - numberStart);
+    const double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size()) Fail("strtod stopped early on a text of the grammar", text);
     // Beyond the range of a double: an error at the last character. Below it: the zero or the small
     // number strtod gives.
     if (errno == ERANGE && std::isinf(value)) return {static_cast<std::int32_t>(n)};
@@ -99,7 +104,7 @@ void CheckReal(const std::string& answer)
 
 void CheckInteger(const std::string& text)
 {
-    const std::size_t n = text.size();
+    const std::size_t n = WithoutTrailingBlanks(text);
     std::size_t i = 0;
     while (i < n && text[i] == ' ') ++i;
     bool negative = false;

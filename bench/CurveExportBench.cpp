@@ -4,6 +4,7 @@
 #include "CurveExport.h"
 #include "DefaultScene.h"
 #include "Simulation.h"
+#include "WorkbookExport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,32 @@ void BM_SaveCurveData(benchmark::State& state)
 }
 BENCHMARK(BM_SaveCurveData)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCurveData)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The workbook beside the CSV file: 9,000 rows, and the most it holds, 100,000 rows (thinned from 1,000,000).
+void BM_SaveWorkbook(benchmark::State& state)
+{
+    SetUpScene(static_cast<std::int32_t>(state.range(0)));
+    std::string pattern = (fs::temp_directory_path() / "eclipsetiming-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(pattern);
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        Simulation::SaveWorkbook(1);
+        state.PauseTiming();
+        bytes = fs::file_size("eclipsetimingD01.xlsx");
+        fs::remove("eclipsetimingD01.xlsx");
+        state.ResumeTiming();
+    }
+    fs::current_path(previous);
+    fs::remove_all(pattern);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SaveWorkbook)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWorkbook)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The content alone, into a stream that drops it: what the rows cost apart from the file system.
 struct Discard : std::streambuf {

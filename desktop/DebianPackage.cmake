@@ -14,7 +14,14 @@ more slowly. The program shows the orbits as an observer on Earth sees
 them and plots the light curve of the star pair, computed from the overlap
 of the two star disks, together with the planet's influence on the period.
 Five questions set the scene; keys change the speed and the tilt of the
-orbit and save pictures of the screen.]])
+orbit and save pictures of the screen.
+.
+In timing mode the planet's pull makes the eclipses come early and late;
+the program times both eclipses of every orbit from its light curve and
+plots observed minus computed times (O-C). It records the screen as an
+MP4 video for slides, also as a time-lapse of a whole planet orbit, and
+saves the numbers behind the curves and the timings as CSV files and as
+a spreadsheet workbook (XLSX) with charts.]])
 
 # The project owns no public domain or address: whoever builds the package for others names themselves.
 set(ECLIPSE_PACKAGE_MAINTAINER "eclipsetiming maintainers <maintainers@eclipsetiming.invalid>"

@@ -16,7 +16,9 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,99 @@ std::int64_t SeekInFile(void* opaque, std::int64_t offset, int whence)
     return at;
 }
 
+// ---- The index first ("faststart") ----------------------------------------------------------------------
+// A video that begins with its index plays while it is still loading, from a learning platform say. The
+// muxer writes the index last and then moves the frames back to make room for it at the front, reading them
+// again through a second context over the same file, which it asks the format context's io_open for: here
+// one that reads the program's descriptor at a position of its own (pread), so the writing is undisturbed.
+struct ReadBack {
+    int Fd = -1;
+    std::int64_t At = 0;
+};
+
+int ReadBackPacket(void* opaque, std::uint8_t* data, int size)
+{
+    auto* back = static_cast<ReadBack*>(opaque);
+    for (;;) {
+        const ::ssize_t n = ::pread(back->Fd, data, static_cast<std::size_t>(size), static_cast<::off_t>(back->At));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return AVERROR(errno);
+        if (n == 0) return AVERROR_EOF;
+        back->At += n;
+        return static_cast<int>(n);
+    }
+}
+
+std::int64_t SeekReadBack(void* opaque, std::int64_t offset, int whence)
+{
+    auto* back = static_cast<ReadBack*>(opaque);
+    struct stat info {};
+    if ((whence & AVSEEK_SIZE) || (whence & ~AVSEEK_FORCE) == SEEK_END) {
+        if (::fstat(back->Fd, &info) != 0) return AVERROR(errno);
+        if (whence & AVSEEK_SIZE) return info.st_size;
+    }
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        back->At = offset;
+        break;
+    case SEEK_CUR:
+        back->At += offset;
+        break;
+    case SEEK_END:
+        back->At = info.st_size + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return back->At;
+}
+
+int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int flags, AVDictionary**)
+{
+    if ((flags & AVIO_FLAG_WRITE) != 0) return AVERROR(EINVAL);
+    const int fd = *static_cast<const int*>(format->opaque);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(OutputBufferBytes));
+    if (buffer == nullptr) return AVERROR(ENOMEM);
+    auto* back = new ReadBack{fd, 0};
+    *pb = avio_alloc_context(buffer, OutputBufferBytes, 0, back, ReadBackPacket, nullptr, SeekReadBack);
+    if (*pb == nullptr) {
+        delete back;
+        av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
+    return 0;
+}
+
+int CloseReadBack(AVFormatContext*, AVIOContext* pb)
+{
+    delete static_cast<ReadBack*>(pb->opaque);
+    av_freep(&pb->buffer);
+    avio_context_free(&pb);
+    return 0;
+}
+
+// A descriptor that reads the file written through fd: fd itself where it was opened for reading too,
+// else one opened anew through /proc (the caller closes it); -1 where neither works.
+int ReadableDescriptor(int fd, bool& opened)
+{
+    opened = false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) return fd;
+    const int again = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+    opened = again >= 0;
+    return again;
+}
+
+// The muxer options and callbacks that put the index first, reading the file back through *readFd (which
+// must outlive the format context's writing).
+void AskForTheIndexFirst(AVFormatContext* format, int* readFd, AVDictionary** options)
+{
+    format->opaque = readFd;
+    format->io_open = OpenReadBack;
+    format->io_close2 = CloseReadBack;
+    av_dict_set(options, "movflags", "+faststart", 0);
+}
+
 std::string ErrorText(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -87,9 +182,12 @@ struct VideoEncoder::Codec {
     AVFrame* Frame = nullptr;
     AVPacket* Packet = nullptr;
     bool HeaderWritten = false;
+    int ReadFd = -1;  // reads the file back to put the index first
+    bool OwnsReadFd = false;
 
     ~Codec()
     {
+        if (OwnsReadFd) ::close(ReadFd);
         av_packet_free(&Packet);
         av_frame_free(&Frame);
         avcodec_free_context(&Context);
@@ -151,7 +249,13 @@ VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoForma
     c.Stream->time_base = context.time_base;
     c.Stream->avg_frame_rate = context.framerate;
     Check(avcodec_parameters_from_context(c.Stream->codecpar, c.Context), "the video stream");
-    Check(avformat_write_header(c.Format, nullptr), "the MP4 header");
+    AVDictionary* options = nullptr;
+    // Where the file cannot be read back, the index stays at the end: the video still plays once loaded.
+    c.ReadFd = ReadableDescriptor(fd, c.OwnsReadFd);
+    if (c.ReadFd >= 0) AskForTheIndexFirst(c.Format, &c.ReadFd, &options);
+    const int header = avformat_write_header(c.Format, &options);
+    av_dict_free(&options);
+    Check(header, "the MP4 header");
     c.HeaderWritten = true;
 
     c.Frame = av_frame_alloc();

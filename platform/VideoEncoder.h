@@ -11,9 +11,10 @@
 //     video.AddFrame(pixels, stride, changed);   // as often as there are frames
 //     video.Finish({{"title", "..."}});          // the file is complete and plays
 //
-// The encoder writes through the file descriptor it is given, which must allow seeking: MP4 keeps the
-// index of the frames in a box written at the end, and the header is patched then. Errors (a full disk,
-// an encoder that cannot start) throw FileError naming the file.
+// The encoder writes through the file descriptor it is given, which must allow seeking and reading: MP4
+// keeps the index of the frames in a box written at the end; Finish then moves the frames back and puts the
+// index in front of them ("faststart"), so that the video plays while it loads. Errors (a full disk, an
+// encoder that cannot start) throw FileError naming the file.
 
 #include "FileError.h"
 

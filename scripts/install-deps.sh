@@ -13,6 +13,7 @@ run_packages=(
   libxcb1-dev             # the dialog's frame hints to the X server
   libfontconfig-dev       # the font set-up started early, beside Qt's own start
   libavcodec-dev libavformat-dev libavutil-dev  # key "v": the screen as an H.264 MP4 video
+  libxlsxwriter-dev       # key "d": the data as a spreadsheet workbook with charts
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
@@ -30,8 +31,10 @@ test_packages=(
   weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
+  unzip                   # the workbook test reads the parts of key "d"'s workbook
+  libreoffice-calc-nogui  # the workbook test has LibreOffice Calc open it (headless)
   desktop-file-utils appstream man-db  # the installation test's validators
-  locales                 # the tests' German and Turkish locales: the numbers on the screen and in files, and the system's messages
+  locales                 # the tests' German, Turkish and Japanese locales: the numbers on the screen and in files, and the system's messages
   "${package_packages[@]}"             # the package test makes the package
 )
 

@@ -15,6 +15,7 @@
 #include "TimingExport.h"
 #include "TimingMode.h"
 #include "VideoRecording.h"
+#include "WorkbookExport.h"
 #include "model/LightTravelTime.h"
 #include "model/TimeBase.h"
 
@@ -121,8 +122,7 @@ void ActOnKey(std::int32_t key)
         SavePicture();
         break;
     case KeyWriteData:
-        SaveCurveData();
-        if (TimingMode) SaveTimingData();
+        SaveDataFiles();
         break;
     case KeyTiming:
         ClearPlots();
@@ -137,19 +137,40 @@ void ActOnKey(std::int32_t key)
     case KeyVideo:
         ToggleVideo();
         break;
+    case KeyVideoPace:
+        ToggleVideoPace();
+        break;
     default:
         break;
     }
 }
 
+bool WorksWhilePaused(std::int32_t key)
+{
+    return key == KeySavePicture || key == KeyWriteData || key == KeyVideo;
+}
+
 namespace {
+
+void ActOnKeyWhilePaused(std::int32_t key)
+{
+    ActOnKey(key);
+    // A video started now opens with the paused picture, not with the step after the pause.
+    if (key == KeyVideo) RecordVideoFrame();
+}
 
 // The key and the step of one tick of a running animation.
 void TakeKeyAndStep()
 {
     if (KeyPressed() && Paused) {
+        const std::int32_t key = ReadKey();
+        // A picture, the data and a video are taken of the paused moment, and the pause holds; any other
+        // key only ends the pause.
+        if (WorksWhilePaused(key)) {
+            ActOnKeyWhilePaused(key);
+            return;
+        }
         Paused = false;
-        ReadKey();
     }
     if (Paused) return;
     if (SingleStep && !KeyPressed()) return;

@@ -25,11 +25,12 @@ constexpr std::int32_t KeyFilm = 'f';
 constexpr std::int32_t KeyClearPlots = 'l';
 constexpr std::int32_t KeyPause = 'p';
 constexpr std::int32_t KeySavePicture = 's';
-constexpr std::int32_t KeyWriteData = 'd';      // the curves as a CSV file (CurveExport.h)
+constexpr std::int32_t KeyWriteData = 'd';      // the curves (and timings) as CSV files and a workbook (WorkbookExport.h)
 constexpr std::int32_t KeyTiming = 't';            // timing mode on/off
 constexpr std::int32_t KeySmallerAmplitude = '-';  // timing mode: halve A
 constexpr std::int32_t KeyLargerAmplitude = '+';   // timing mode: double A
 constexpr std::int32_t KeyVideo = 'v';             // a video of the screen on/off (VideoRecording.h)
+constexpr std::int32_t KeyVideoPace = 'r';         // the video's pace: one frame a step, or a time-lapse
 
 // The slowest speed: Cursor Left doubles the wait after each step up to this many milliseconds, so that
 // the program stays responsive however long the key is held.
@@ -37,6 +38,9 @@ constexpr std::int32_t SlowestStepDelay = 1024;
 
 // Acts on one key code by the key table; 0 and codes without a command do nothing.
 void ActOnKey(std::int32_t key);
+// The keys that act on the paused picture and keep the pause ("s", "d" and "v"); any other key pressed
+// during a pause only ends it.
+bool WorksWhilePaused(std::int32_t key);
 
 // Saves the upper half of the screen (scene band and plots) under the next number whose name is free,
 // decided in the same step that creates the file, so that no picture is ever replaced, not even one that

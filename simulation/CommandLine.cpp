@@ -18,23 +18,25 @@ void PrintUsage(std::FILE* out, const std::string& name)
         "\n"
         "Keys while it runs:\n"
         "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
-        "  e  single step on/off   p  pause (any key goes on)   l  clear the plots\n"
+        "  e  single step on/off   p  pause (s, d, v work; any other key goes on)   l  clear the plots\n"
         "  s  save a picture       f  film: save every step     d  save the curves as data\n"
         "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
-        "  v  video on/off: the whole screen as an MP4 film for slides, one frame a step\n"
+        "  v  video on/off: the whole screen as an MP4 film for slides\n"
+        "  r  the video's pace: one frame a step, or a planet orbit (100 periods) in 20 s\n"
         "  Esc  new input          Ctrl+C  end the program\n"
         "\n"
         "Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
         "  %s01.bmp, ...     key s\n"
         "  %sF001.bmp, ...   film frames\n"
         "  %sD01.csv, ...    key d, the curves as numbers\n"
+        "  %sD01.xlsx, ...   key d, the same as a spreadsheet workbook with charts\n"
         "  %sT01.csv, ...    key d in timing mode, the eclipse timings\n"
         "  %sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"
         "\n"
         "Options:\n"
         "  --help     print this text and exit\n"
         "  --version  print the name and version and exit\n",
-        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
+        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
 }
 
 }  // namespace

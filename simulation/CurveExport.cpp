@@ -85,8 +85,39 @@ std::string PublishDataFile(std::int32_t& counter, const Platform::NumberedName&
     }
 }
 
-const char* const CurveHeader =
-    "step,time,phase,star_distance,nearer_star,brightness,magnitude_difference,planet_influence,phase_from_min_I";
+namespace {
+
+constexpr CurveColumn Columns[] = {
+    {"step", [](const Model::CurveSample& s) { return static_cast<double>(s.Step); }, true},
+    {"time", [](const Model::CurveSample& s) { return s.Time; }, false},
+    {"phase", [](const Model::CurveSample& s) { return s.PeriodPhase; }, false},
+    {"star_distance", [](const Model::CurveSample& s) { return s.SkyDistance; }, false},
+    {"nearer_star", [](const Model::CurveSample& s) { return static_cast<double>(s.NearerStar); }, true},
+    {"brightness", [](const Model::CurveSample& s) { return s.Brightness; }, false},
+    {"magnitude_difference", [](const Model::CurveSample& s) { return s.MagnitudeDifference; }, false},
+    {"planet_influence", [](const Model::CurveSample& s) { return s.PlotInfluence; }, false},
+    {"phase_from_min_I", [](const Model::CurveSample& s) { return s.PhaseFromMinI; }, false},
+};
+constexpr std::size_t ColumnCount = std::size(Columns);
+
+std::string HeaderOf(std::span<const CurveColumn> columns)
+{
+    std::string header;
+    for (const CurveColumn& column : columns) {
+        if (!header.empty()) header += ',';
+        header += column.Name;
+    }
+    return header;
+}
+
+}  // namespace
+
+std::span<const CurveColumn> CurveColumns()
+{
+    return Columns;
+}
+
+const std::string CurveHeader = HeaderOf(Columns);
 
 namespace {
 
@@ -102,36 +133,30 @@ public:
     void AppendTo(std::string& buffer) const { buffer.append(text_, static_cast<std::size_t>(at_ - text_)); }
 
 private:
-    // 9 fields of at most NumberText::MaxLength characters each, separators and the line end.
-    char text_[9 * (NumberText::MaxLength + 1)];
+    // The fields of at most NumberText::MaxLength characters each, separators and the line end.
+    char text_[ColumnCount * (NumberText::MaxLength + 1)];
     char* at_ = text_;
 };
 
 void AppendRow(std::string& buffer, const Model::CurveSample& sample)
 {
     RowText row;
-    row.Integer(sample.Step);
-    row.Char(',');
-    row.Real(sample.Time);
-    row.Char(',');
-    row.Real(sample.PeriodPhase);
-    row.Char(',');
-    row.Real(sample.SkyDistance);
-    row.Char(',');
-    row.Integer(sample.NearerStar);
-    row.Char(',');
-    row.Real(sample.Brightness);
-    row.Char(',');
-    row.Real(sample.MagnitudeDifference);
-    row.Char(',');
-    row.Real(sample.PlotInfluence);
-    row.Char(',');
-    row.Real(sample.PhaseFromMinI);
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        if (i > 0) row.Char(',');
+        const double value = Columns[i].Value(sample);
+        if (Columns[i].Whole) {
+            row.Integer(static_cast<std::int64_t>(value));
+        } else {
+            row.Real(value);
+        }
+    }
     row.Char('\n');
     row.AppendTo(buffer);
 }
 
-std::string Comments(const CurveRowPlan& plan)
+}  // namespace
+
+std::string CurveComments(const CurveRowPlan& plan)
 {
     std::string text;
     AppendHeading(text, "the light curve and the planet's influence on the period");
@@ -185,12 +210,8 @@ std::string Comments(const CurveRowPlan& plan)
                 : "# phase_from_min_I: the phase counted from Min I (0 to 1): Min I (the deeper eclipse: star 1"
                   " in front of star 2) falls at phase 0.25 and phase_from_min_I 0; Min II (star 1 behind) at"
                   " phase 0.75 and phase_from_min_I 0.5\n";
-    text += CurveHeader;
-    text += '\n';
     return text;
 }
-
-}  // namespace
 
 CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
 {
@@ -202,6 +223,17 @@ CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows)
     return plan;
 }
 
+void ForEachCurveRow(std::int64_t maxRows, const std::function<void(const Model::CurveSample&)>& take)
+{
+    const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
+    // The set-up and the tilt as they are now, for every row.
+    const Model::StarPair pair = CurrentStarPair();
+    const Model::Orbit orbit{MassRatio, InclinationAngle, ViewMatrix};
+    const double amplitude = DelayAmplitudeNow();
+    for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride)
+        take(Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step, amplitude));
+}
+
 namespace {
 
 // The whole content, written in pieces of about FlushBytes.
@@ -209,18 +241,16 @@ void ProduceCurveData(std::int64_t maxRows, const Platform::ContentWriter& write
 {
     std::string buffer;
     buffer.reserve(FlushBytes + 1024);
-    const CurveRowPlan plan = PlanCurveRows(StepsPerPeriod, maxRows);
-    // The set-up and the tilt as they are now, for every row.
-    const Model::StarPair pair = CurrentStarPair();
-    const Model::Orbit orbit{MassRatio, InclinationAngle, ViewMatrix};
-    buffer += Comments(plan);
-    for (std::int64_t step = 0; step < plan.Steps; step += plan.Stride) {
-        AppendRow(buffer, Model::CurveSampleAtStep(pair, orbit, StepsPerPeriod, step, DelayAmplitudeNow()));
+    buffer += CurveComments(PlanCurveRows(StepsPerPeriod, maxRows));
+    buffer += CurveHeader;
+    buffer += '\n';
+    ForEachCurveRow(maxRows, [&](const Model::CurveSample& sample) {
+        AppendRow(buffer, sample);
         if (buffer.size() >= FlushBytes) {
             write(buffer);
             buffer.clear();
         }
-    }
+    });
     write(buffer);
 }
 
@@ -231,10 +261,10 @@ void WriteCurveData(std::ostream& out, std::int64_t maxRows)
     WriteContent(out, [maxRows](const Platform::ContentWriter& write) { ProduceCurveData(maxRows, write); });
 }
 
-void SaveCurveData()
+std::string SaveCurveData()
 {
     // Made and written in pieces: the largest file runs to some 110 MB.
-    PublishDataFile(
+    return PublishDataFile(
         DataFileCount, [](std::int32_t number) { return DataFileName(PicturePrefix, number); },
         [](const Platform::ContentWriter& write) { ProduceCurveData(MaxCurveRows, write); });
 }

@@ -10,9 +10,12 @@
 // (comment="#") read the file as it stands.
 
 #include "FileWriting.h"
+#include "model/CurveSample.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,8 +56,23 @@ struct CurveRowPlan {
 };
 CurveRowPlan PlanCurveRows(std::int32_t stepsPerPeriod, std::int64_t maxRows = MaxCurveRows);
 
-// The header row (without its line end).
-extern const char* const CurveHeader;
+// One column of the curves' data: its name in the header row and its value in a row. The CSV file and the
+// workbook (WorkbookExport.h) both take their columns from this one list.
+struct CurveColumn {
+    const char* Name;
+    double (*Value)(const Model::CurveSample& sample);
+    bool Whole;  // a whole number (written without a decimal point)
+};
+std::span<const CurveColumn> CurveColumns();
+
+// The header row (without its line end): the columns' names separated by ",".
+extern const std::string CurveHeader;
+
+// The comment lines of the curves' file ("# ..." lines, each with its line end) for the set-up as it is now.
+std::string CurveComments(const CurveRowPlan& plan);
+// Hands every row's sample of the file, in order, to take: the rows of PlanCurveRows(StepsPerPeriod,
+// maxRows) for the set-up, the eclipse parameter and the timing mode as they are now.
+void ForEachCurveRow(std::int64_t maxRows, const std::function<void(const Model::CurveSample&)>& take);
 
 // Writes the whole file's content for the set-up, the eclipse parameter and the timing mode as they are now
 // (the module state of Simulation.h; StepsPerPeriod >= 1): in timing mode the stars stand where the
@@ -65,9 +83,9 @@ void WriteCurveData(std::ostream& out, std::int64_t maxRows = MaxCurveRows);
 // Number of the last data file written; counted apart from the pictures, 0 at program start.
 inline std::int32_t DataFileCount = 0;
 
-// Key "d": writes the data into the current directory under the next free data file name (FileNames.h),
-// never replacing a file, and tells the status panel. The file appears complete or not at all. Throws
-// Platform::FileError.
-void SaveCurveData();
+// Writes the data into the current directory under the next free data file name (FileNames.h), never
+// replacing a file, and tells the status panel. The file appears complete or not at all. Returns the name;
+// throws Platform::FileError.
+std::string SaveCurveData();
 
 }  // namespace Simulation

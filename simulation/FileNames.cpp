@@ -29,6 +29,11 @@ std::string DataFileName(const std::string& prefix, std::int32_t number)
     return NumberedName(prefix, "D", number, 2, ".csv");
 }
 
+std::string WorkbookFileName(const std::string& prefix, std::int32_t number)
+{
+    return NumberedName(prefix, "D", number, 2, ".xlsx");
+}
+
 std::string TimingFileName(const std::string& prefix, std::int32_t number)
 {
     return NumberedName(prefix, "T", number, 2, ".csv");

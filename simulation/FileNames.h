@@ -14,6 +14,8 @@ std::string PictureName(const std::string& prefix, std::int32_t number);
 std::string FilmFrameName(const std::string& prefix, std::int32_t number);
 // prefix + "D" + two digits + ".csv": the curves' data of key "d".
 std::string DataFileName(const std::string& prefix, std::int32_t number);
+// prefix + "D" + two digits + ".xlsx": the workbook of key "d", numbered as the curves' CSV file beside it.
+std::string WorkbookFileName(const std::string& prefix, std::int32_t number);
 // prefix + "T" + two digits + ".csv": the timings of key "d" in timing mode.
 std::string TimingFileName(const std::string& prefix, std::int32_t number);
 // prefix + "V" + two digits + ".mp4": the videos of key "v".

@@ -44,8 +44,8 @@ LowerHalfRows RowsFromScreen(std::size_t keyRows)
 std::vector<std::string> KeyLineTexts()
 {
     return {
-        " \"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data to CSV files, "
-        "\"v\": video for slides on/off",
+        " \"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data (CSV, XLSX), "
+        "\"v\": video for slides on/off, \"r\": its pace",
         " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination",
         " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie on/off, "
         "\"Esc\": new input",

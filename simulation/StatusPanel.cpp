@@ -1,5 +1,6 @@
 #include "StatusPanel.h"
 
+#include "CodePage.h"
 #include "GraphKernel.h"
 #include "LowerHalf.h"
 #include "Mathe.h"
@@ -24,6 +25,7 @@ namespace {
 // What the panel has been told about files.
 struct FileNotes {
     std::string LastFile;
+    std::string LastFolder;  // where it went, in the screen's code page
     std::string LastError;
     bool FilmTallyOpen = false;  // film frames counted since film mode was last switched on
     std::int64_t FilmFrames = 0;
@@ -72,7 +74,7 @@ ShownState CurrentState()
 
 std::string StateLine()
 {
-    if (Paused) return "State:      paused - any key goes on";
+    if (Paused) return "State:      paused - s, d and v work; any other key goes on";
     if (SingleStep) return "State:      single step - each key makes one step";
     return "State:      running";
 }
@@ -124,6 +126,8 @@ std::string OneLine(std::string text)
 std::string FileLine()
 {
     if (!Notes.LastError.empty()) return "Not saved:  " + OneLine(Notes.LastError);
+    if (!Notes.LastFile.empty() && !Notes.LastFolder.empty())
+        return "Last saved: " + Notes.LastFile + " in " + Notes.LastFolder;
     if (!Notes.LastFile.empty()) return "Last saved: " + Notes.LastFile;
     return "Last saved: nothing yet";
 }
@@ -252,8 +256,19 @@ void NoteFileSaved(const std::string& name, bool filmFrame)
         if (!error) Notes.FilmBytes += size;
     }
     Notes.LastFile = name;
+    // Started from a menu the program writes into the home folder: the line says where the file is.
+    std::error_code noFolder;
+    const std::filesystem::path at = std::filesystem::absolute(name, noFolder);
+    Notes.LastFolder = noFolder ? std::string() : Platform::Windows1252FromLocale(at.parent_path().string());
     Notes.LastError.clear();
     ++Notes.Generation;
+}
+
+void NoteFilesSaved(const std::vector<std::string>& names)
+{
+    if (names.empty()) return;
+    NoteFileSaved(names.front(), false);
+    for (std::size_t i = 1; i < names.size(); ++i) Notes.LastFile += ", " + names[i];
 }
 
 void NoteSaveFailed(const std::string& message)

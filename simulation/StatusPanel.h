@@ -59,8 +59,11 @@ void RemoveStatusLine(StatusLineText text);
 void StatusChanged();
 
 // ---- What the panel is told -----------------------------------------------------------------------------
-// A picture, film frame or data file has been written under this name (its size is read from the file).
+// A picture, film frame or data file has been written under this name (its size is read from the file);
+// the file line names it and the folder it lies in.
 void NoteFileSaved(const std::string& name, bool filmFrame);
+// Several files have been written at once (key "d"): the file line names them all.
+void NoteFilesSaved(const std::vector<std::string>& names);
 // Writing a file has failed; the message is shown in one line until the next file is written.
 void NoteSaveFailed(const std::string& message);
 

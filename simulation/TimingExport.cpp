@@ -18,15 +18,48 @@
 
 namespace Simulation {
 
-const char* const TimingHeader =
-    "epoch,type,measured_minimum,computed_minimum,o_minus_c,model_delay,amplitude,model_o_minus_c,p,inclination";
-
 namespace {
 
 const char* TypeName(Model::MinimumType type)
 {
     return type == Model::MinimumType::Primary ? "I" : "II";
 }
+
+constexpr TimingColumn Columns[] = {
+    {"epoch", [](const EclipseTiming& t) { return t.Epoch; }, nullptr},
+    {"type", nullptr, [](const EclipseTiming& t) { return TypeName(t.Type); }},
+    {"measured_minimum", [](const EclipseTiming& t) { return t.Measured; }, nullptr},
+    {"computed_minimum", [](const EclipseTiming& t) { return t.Computed; }, nullptr},
+    {"o_minus_c", [](const EclipseTiming& t) { return t.OminusC; }, nullptr},
+    {"model_delay", [](const EclipseTiming& t) { return t.ModelDelay; }, nullptr},
+    {"amplitude", [](const EclipseTiming& t) { return t.Amplitude; }, nullptr},
+    {"model_o_minus_c", [](const EclipseTiming& t) { return t.ModelOminusC; }, nullptr},
+    {"p", [](const EclipseTiming& t) { return t.EclipseParameter; }, nullptr},
+    {"inclination",
+     [](const EclipseTiming& t) { return 90 - Model::InclinationFor(t.EclipseParameter) * 180 / std::numbers::pi; },
+     nullptr},
+};
+
+std::string HeaderOf(std::span<const TimingColumn> columns)
+{
+    std::string header;
+    for (const TimingColumn& column : columns) {
+        if (!header.empty()) header += ',';
+        header += column.Name;
+    }
+    return header;
+}
+
+}  // namespace
+
+std::span<const TimingColumn> TimingColumns()
+{
+    return Columns;
+}
+
+const std::string TimingHeader = HeaderOf(Columns);
+
+namespace {
 
 std::string Because(const MissedEpochs& run)
 {
@@ -66,7 +99,9 @@ void AppendMissed(std::string& text, const MissedEpochs& run)
     text += '\n';
 }
 
-std::string Comments(const std::vector<EclipseTiming>& timings)
+}  // namespace
+
+std::string TimingComments(const std::vector<EclipseTiming>& timings)
 {
     std::string text;
     AppendHeading(text, "the times of minimum of both eclipses in timing mode");
@@ -115,26 +150,25 @@ std::string Comments(const std::vector<EclipseTiming>& timings)
             "# an eclipse under way when A or p changed is not timed (see the missing epochs below)\n"
             "# the period looks longer while the pair moves away (the planet comes nearer): O-C then rises\n";
     for (const MissedEpochs& run : MissedEpochRuns()) AppendMissed(text, run);
-    text += TimingHeader;
-    text += '\n';
     return text;
 }
+
+namespace {
 
 // The whole content, written in pieces of about PieceBytes.
 void ProduceTimingData(const Platform::ContentWriter& write)
 {
     constexpr std::size_t PieceBytes = 1 << 16;
     const std::vector<EclipseTiming>& timings = EclipseTimings();
-    std::string piece = Comments(timings);
+    std::string piece = TimingComments(timings);
+    piece += TimingHeader;
+    piece += '\n';
     for (const EclipseTiming& timing : timings) {
-        piece += NumberText::Exact(timing.Epoch);
-        piece += ',';
-        piece += TypeName(timing.Type);
-        const double inclination = 90 - Model::InclinationFor(timing.EclipseParameter) * 180 / std::numbers::pi;
-        for (const double value : {timing.Measured, timing.Computed, timing.OminusC, timing.ModelDelay, timing.Amplitude,
-                                   timing.ModelOminusC, timing.EclipseParameter, inclination}) {
-            piece += ',';
-            piece += NumberText::Exact(value);
+        bool first = true;
+        for (const TimingColumn& column : Columns) {
+            if (!first) piece += ',';
+            first = false;
+            piece += column.Value != nullptr ? NumberText::Exact(column.Value(timing)) : column.Text(timing);
         }
         piece += '\n';
         if (piece.size() >= PieceBytes) {
@@ -152,9 +186,9 @@ void WriteTimingData(std::ostream& out)
     WriteContent(out, ProduceTimingData);
 }
 
-void SaveTimingData()
+std::string SaveTimingData()
 {
-    PublishDataFile(
+    return PublishDataFile(
         TimingFileCount, [](std::int32_t number) { return TimingFileName(PicturePrefix, number); },
         ProduceTimingData);
 }

@@ -7,14 +7,31 @@
 // missing), one header row, then the rows; fields separated by ",", reals with 17 significant digits and
 // "." as the decimal point.
 
+#include "TimingMode.h"
+
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace Simulation {
 
-// The header row (without its line end).
-extern const char* const TimingHeader;
+// One column of the timings' data: its name in the header row and, in a row, either a number (Value) or a
+// text (Text, where Value is null). The CSV file and the workbook (WorkbookExport.h) both take their
+// columns from this one list.
+struct TimingColumn {
+    const char* Name;
+    double (*Value)(const EclipseTiming& timing);
+    const char* (*Text)(const EclipseTiming& timing);
+};
+std::span<const TimingColumn> TimingColumns();
+
+// The header row (without its line end): the columns' names separated by ",".
+extern const std::string TimingHeader;
+
+// The comment lines of the timings' file ("# ..." lines, each with its line end) for these timings.
+std::string TimingComments(const std::vector<EclipseTiming>& timings);
 
 // Writes the whole file's content for the timings made since the timing last started. Touches no file
 // and nothing on the screen; the stream's failure state tells whether everything was written.
@@ -24,8 +41,8 @@ void WriteTimingData(std::ostream& out);
 inline std::int32_t TimingFileCount = 0;
 
 // Writes the timings into the current directory under the next free timings file name (FileNames.h), never
-// replacing a file, and tells the status panel. The file appears complete or not at all. Throws
-// Platform::FileError.
-void SaveTimingData();
+// replacing a file, and tells the status panel. The file appears complete or not at all. Returns the name;
+// throws Platform::FileError.
+std::string SaveTimingData();
 
 }  // namespace Simulation

@@ -11,7 +11,9 @@
 #include "ScreenRecorder.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "model/TimeBase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -29,6 +31,8 @@ struct Recording {
     std::unique_ptr<Platform::ScreenRecorder> Recorder;
     std::int64_t FirstStep = 0;  // StepCount of the first and the last frame
     std::int64_t LastStep = 0;
+    std::int64_t StepsSinceFrame = 0;  // steps made since the last frame
+    std::int64_t StepsPerFrame = 0;    // the pace of the frames so far; 0 while it changed during the video
     double StartParameter = 0;   // p when the recording began
     bool Finishing = false;
     std::chrono::steady_clock::time_point HeldBackAt{};
@@ -45,7 +49,14 @@ Platform::VideoMetadata Metadata(const Recording& recording)
     if (recording.StartParameter != EclipseParameter)
         AppendParameter(comment, "eclipse parameter p at the start", recording.StartParameter, "", "; ");
     comment += "steps " + NumberText::Integer(recording.FirstStep) + " to " +
-               NumberText::Integer(recording.LastStep) + " since the set-up, one frame each";
+               NumberText::Integer(recording.LastStep) + " since the set-up, ";
+    if (recording.StepsPerFrame == 1) {
+        comment += "one frame each";
+    } else if (recording.StepsPerFrame > 1) {
+        comment += "one frame every " + NumberText::Integer(recording.StepsPerFrame) + " steps";
+    } else {
+        comment += "one frame a step and a time-lapse (the pace was changed while recording)";
+    }
     return {{"title", std::string(ProgramTitle()) + ": an eclipsing binary star with a planet"},
             {"comment", comment}};
 }
@@ -97,6 +108,7 @@ void StartVideo()
         throw;
     }
     recording->StartParameter = EclipseParameter;
+    recording->StepsPerFrame = StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod);
     Current = std::move(recording);
     // However the program ends, the video is finished first.
     if (!FinishedAtProgramEnd) {
@@ -111,6 +123,26 @@ void StartVideo()
 }
 
 }  // namespace
+
+std::int64_t StepsPerVideoFrame(VideoPace pace, std::int32_t stepsPerPeriod)
+{
+    if (pace == VideoPace::FrameAStep) return 1;
+    const std::int64_t orbitSteps = Model::PlanetLapPeriods * std::max<std::int32_t>(stepsPerPeriod, 1);
+    constexpr std::int64_t frames = std::int64_t{PlanetOrbitFilmSeconds} * VideoFramesPerSecond;
+    return std::max<std::int64_t>((orbitSteps + frames / 2) / frames, 1);
+}
+
+void ToggleVideoPace()
+{
+    ChosenVideoPace =
+        ChosenVideoPace == VideoPace::FrameAStep ? VideoPace::PlanetOrbitIn20Seconds : VideoPace::FrameAStep;
+    if (Current != nullptr && !Current->Finishing &&
+        Current->StepsPerFrame != StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod))
+        Current->StepsPerFrame = 0;
+    // The line says the pace, also before a video starts.
+    AddStatusLine(VideoStatusLine);
+    StatusChanged();
+}
 
 bool VideoRecording()
 {
@@ -134,6 +166,10 @@ void ToggleVideo()
 void RecordVideoFrame()
 {
     if (!VideoRecording()) return;
+    // A time-lapse takes a frame every k steps, from the first step of the video on.
+    const std::int64_t stepsPerFrame = StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod);
+    if (Current->Recorder->Frames() > 0 && ++Current->StepsSinceFrame < stepsPerFrame) return;
+    Current->StepsSinceFrame = 0;
     try {
         const auto waited = Current->Recorder->AddFrame();
         if (Current->Recorder->Frames() == 1) Current->FirstStep = StepCount;
@@ -176,14 +212,28 @@ void FinishVideoNow()
     }
 }
 
+namespace {
+
+std::string PaceText()
+{
+    if (ChosenVideoPace == VideoPace::FrameAStep) return "one frame a step";
+    return "a planet orbit in " + NumberText::Integer(PlanetOrbitFilmSeconds) + " s: a frame every " +
+           NumberText::Integer(StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod)) + " steps";
+}
+
+}  // namespace
+
 std::string VideoStatusLine()
 {
-    if (Current == nullptr) return "Video:      off";
+    if (Current == nullptr) return "Video:      off; the next at " + PaceText() + " (r: the other pace)";
     const Platform::ScreenRecorder& recorder = *Current->Recorder;
     const std::int64_t frames = recorder.Frames();
+    // What the film has grown to: its frames at 30 a second.
+    const double playback = static_cast<double>(frames) / VideoFramesPerSecond;
     std::string line = std::string("Video:      ") + (Current->Finishing ? "finishing " : "recording ") +
-                       Current->Draft->ProvisionalName() + ", " + NumberText::Integer(frames) +
-                       (frames == 1 ? " frame, " : " frames, ") +
+                       Current->Draft->ProvisionalName() + ", " + NumberText::Fixed(playback, 1) +
+                       " s of film (" + NumberText::Integer(frames) + (frames == 1 ? " frame" : " frames") +
+                       ", " + PaceText() + "), " +
                        NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1) + " MB";
     if (!Current->Finishing && Current->HeldBackAt.time_since_epoch().count() != 0 &&
         std::chrono::steady_clock::now() - Current->HeldBackAt < HeldBackShownFor)

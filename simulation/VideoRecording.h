@@ -1,6 +1,8 @@
 #pragma once
 // Key "v": a video of the whole screen as it is shown (scene, curves, legends, panel, O-C strip, key
-// lines), one frame per step, played back at 30 frames a second: an MP4 file for slides.
+// lines), played back at 30 frames a second: an MP4 file for slides. Key "r" chooses its pace: one frame a
+// step (at the starting speed about as fast as the class saw it), or a time-lapse with a frame every k
+// steps that shows a whole planet orbit (100 periods) in 20 s of film, whatever the steps per period.
 //
 // Files: prefix + "V" + two digits + ".mp4" (FileNames.h) in the current directory (prefix + "V01.mp4", "V02.mp4", ...),
 // counted apart from the pictures and data files, never replacing a file. While it is recorded a video
@@ -21,6 +23,17 @@
 namespace Simulation {
 
 constexpr int VideoFramesPerSecond = 30;
+
+// ---- The video's pace (key "r") ---------------------------------------------------------------------
+enum class VideoPace { FrameAStep, PlanetOrbitIn20Seconds };
+inline VideoPace ChosenVideoPace = VideoPace::FrameAStep;
+constexpr int PlanetOrbitFilmSeconds = 20;
+// Steps per frame at a pace for stepsPerPeriod (>= 1) steps per period: 1 for one frame a step; for the
+// time-lapse the whole number nearest to a planet orbit's steps over 20 s of frames, at least 1.
+std::int64_t StepsPerVideoFrame(VideoPace pace, std::int32_t stepsPerPeriod);
+// Key "r": the other pace, from the next frame on (also while a video is recorded); the panel's video line
+// says which.
+void ToggleVideoPace();
 
 // Number of the last video named; its own series, 0 at program start.
 inline std::int32_t VideoCount = 0;

@@ -4,6 +4,7 @@
 // usual screen and on the narrowest one the program supports (800 x 600).
 #include "Animation.h"
 #include "LegendLines.h"
+#include "LowerHalf.h"
 #include "SetUp.h"
 #include "Simulation.h"
 #include "SimulationRun.h"
@@ -223,6 +224,29 @@ TEST_F(AnswersOnScreen, TheShownPStaysInsideTheScreenAtItsWidestAndLeavesNothing
         found = found || row.Text.find("p = -999.975") != std::string::npos;
     }
     EXPECT_TRUE(found);
+}
+
+// The answers at the edges of what the questions accept, with timing mode's lines and a few hundred steps:
+// every text of the lower half, numbers and all, stays inside the screen.
+TEST_F(AnswersOnScreen, EveryNumberFitsItsPlaceAtTheEdgesOfTheAcceptedAnswers)
+{
+    AnswerWith({"1e-150", "1e300", "1e7", "1000", "2147483647"});
+    ASSERT_TRUE(FensterGraf::Initialized);
+    using namespace Simulation;
+    StepDelay = 1;
+    Press('t');
+    Key(Qt::Key_Down);
+    for (int i = 0; i < 300; ++i) Tick();
+    const std::vector<ShownText> texts = LowerHalfTexts();
+    ASSERT_GE(texts.size(), 8u);
+    bool pShown = false;
+    for (const ShownText& t : texts) {
+        EXPECT_TRUE(t.Left >= 0 && t.Right <= GraphKernel::MaxX() + 1) << t.Text;
+        pShown = pShown || t.Text.find("p = 1000.025") != std::string::npos;
+    }
+    EXPECT_TRUE(pShown);
+    for (const LegendLine& line : KeptLegendLines())
+        EXPECT_TRUE(line.Left >= 0 && line.Right <= GraphKernel::MaxX() + 1) << line.Text;
 }
 
 }  // namespace

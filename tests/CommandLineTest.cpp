@@ -72,7 +72,7 @@ TEST(CommandLine, HelpNamesTheKeysAndThePictureFiles)
         EXPECT_EQ(answer.err, "");
         EXPECT_EQ(answer.out.rfind("Usage: eclipsetiming [--help | --version]\n", 0), 0u) << answer.out;
         for (const char* expected : {"Cursor Left/Right", "Ctrl+C", "current directory", "eclipsetiming01.bmp",
-                                     "eclipsetimingF001.bmp", "eclipsetimingD01.csv", "  v  video on/off",
+                                     "eclipsetimingF001.bmp", "eclipsetimingD01.csv", "eclipsetimingD01.xlsx", "  v  video on/off",
                                      "eclipsetimingV01.mp4", "--version"}) {
             EXPECT_NE(answer.out.find(expected), std::string::npos) << expected;
         }

@@ -156,11 +156,14 @@ TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
     std::string content;
     std::getline(kept, content);
     EXPECT_EQ(content, "someone else's data");
-    EXPECT_EQ(FileNames(scratch), (std::vector<std::string>{"eclipsetimingD01.csv", "eclipsetimingD02.csv",
-                                                            "eclipsetimingD03.csv", "eclipsetimingD04.csv"}))
+    // The workbook beside each CSV file, under its number (WorkbookExportTest.cpp).
+    EXPECT_EQ(FileNames(scratch),
+              (std::vector<std::string>{"eclipsetimingD01.csv", "eclipsetimingD01.xlsx", "eclipsetimingD02.csv",
+                                        "eclipsetimingD02.xlsx", "eclipsetimingD03.csv", "eclipsetimingD04.csv",
+                                        "eclipsetimingD04.xlsx"}))
         << "no temporary file is left behind";
     EXPECT_EQ(ReadCsv(scratch / "eclipsetimingD04.csv").rows.size(), 9000u);
-    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD04.csv");
+    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD04.csv, eclipsetimingD04.xlsx in " + fs::current_path().string());
     EXPECT_EQ(DataFileName("eclipsetiming", 7), "eclipsetimingD07.csv");
     EXPECT_EQ(DataFileName("eclipsetiming", 100), "eclipsetimingD100.csv");
     EXPECT_TRUE(errors.empty());

@@ -124,11 +124,12 @@ std::string ReadAll(const fs::path& path)
 // Every name in the directory is a film frame, a video or a data file of the program, and each is
 // complete: a picture of the upper half of the screen that reads back whole, a video of the whole screen
 // that decodes without an error with a frame for each step its metadata names, a data file down to its
-// last step's row. Returns what is wrong, or nothing.
+// last step's row, a workbook whose zip tests whole. Returns what is wrong, or nothing.
 std::string CheckFiles(const fs::path& directory, std::size_t& files)
 {
     static const std::regex frame("eclipsetimingF[0-9]{3,}\\.bmp");
     static const std::regex data("eclipsetimingD[0-9]{2,}\\.csv");
+    static const std::regex workbook("eclipsetimingD[0-9]{2,}\\.xlsx");
     static const std::regex video("eclipsetimingV[0-9]{2,}\\.mp4");
     static const std::regex steps("steps ([0-9]+) to ([0-9]+) ");
     files = 0;
@@ -168,6 +169,11 @@ std::string CheckFiles(const fs::path& directory, std::size_t& files)
             if (text.empty() || text.back() != '\n' || lastLine == std::string::npos ||
                 text.compare(lastLine + 1, 7, "199999,") != 0 || text.find("\nstep,time,") == std::string::npos)
                 return name + ": cut short (" + std::to_string(text.size()) + " bytes)";
+        } else if (std::regex_match(name, workbook)) {
+            // A whole zip: every part there and its checksum right.
+            int status = 0;
+            const std::string said = VideoProbe::Run("unzip -tq " + VideoProbe::Quoted(entry.path().string()) + " 2>&1", status);
+            if (status != 0) return name + ": " + said;
         } else {
             return "a file the program does not write: \"" + name + "\"";
         }

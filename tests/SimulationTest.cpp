@@ -291,10 +291,30 @@ TEST_F(SimulationRun, PauseAndSingleStepGateTheSteps)
     Tick();
     Tick();
     EXPECT_EQ(StarAngle, afterPause);
+    // "s" saves the paused picture and the pause holds.
+    const QImage paused = Screen().Image().copy(0, 0, 1600, 512);
     Press('s');
-    EXPECT_FALSE(Paused);
-    EXPECT_EQ(PictureCount, 0) << "the key that ends a pause does nothing else";
-    EXPECT_GT(StarAngle, afterPause) << "the same tick goes on to step";
+    EXPECT_TRUE(Paused);
+    EXPECT_EQ(StarAngle, afterPause);
+    ASSERT_EQ(PictureCount, 1);
+    QImage saved(QString::fromStdString((scratch / "eclipsetiming01.bmp").string()));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), paused.convertToFormat(QImage::Format_RGB32));
+    // Any other key only ends the pause: Esc asks no new question, "e" switches nothing, "x" is no command.
+    for (const char other : {char(27), 'e', 'x'}) {
+        if (!Paused) Press('p');
+        const double pausedAt = StarAngle;
+        Tick();
+        ASSERT_TRUE(Paused);
+        ASSERT_EQ(StarAngle, pausedAt);
+        Press(other);
+        EXPECT_FALSE(Paused) << int(other);
+        EXPECT_FALSE(Aborted) << int(other);
+        EXPECT_FALSE(SingleStep) << int(other);
+        EXPECT_GT(StarAngle, pausedAt) << "the same tick goes on to step";
+    }
+    EXPECT_EQ(PictureCount, 1);
+    fs::remove(scratch / "eclipsetiming01.bmp");
 
     Press('e');
     EXPECT_TRUE(SingleStep);
@@ -312,7 +332,7 @@ TEST_F(SimulationRun, PauseAndSingleStepGateTheSteps)
     EXPECT_FALSE(SingleStep);
     EXPECT_FALSE(FilmMode);
     EXPECT_FALSE(Paused);
-    EXPECT_EQ(PictureCount, 0);
+    EXPECT_EQ(PictureCount, 1);
     EXPECT_TRUE(fs::is_empty(scratch));
 }
 

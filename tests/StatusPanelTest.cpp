@@ -163,7 +163,7 @@ TEST_F(StatusPanelRun, StateChangesShowAtOnceAndRunningFiguresAtMostTenTimesASec
         std::string shows;
     };
     const std::vector<Change> changes = {
-        {"pause", Qt::Key_unknown, 'p', 0, "State:      paused - any key goes on"},
+        {"pause", Qt::Key_unknown, 'p', 0, "State:      paused - s, d and v work; any other key goes on"},
         {"any key goes on", Qt::Key_unknown, 'x', 0, "State:      running"},
         {"single step", Qt::Key_unknown, 'e', 0, "State:      single step - each key makes one step"},
         {"single step off", Qt::Key_unknown, 'e', 0, "State:      running"},
@@ -171,8 +171,8 @@ TEST_F(StatusPanelRun, StateChangesShowAtOnceAndRunningFiguresAtMostTenTimesASec
         {"tilt", Qt::Key_Up, 0, 2, "p = -0.025: orbit tilted -0.716\xb0 from edge-on (inclination 90.716\xb0)"},
         {"film on", Qt::Key_unknown, 'f', 4, "Film:       on - 1 frame, 2.5 MB written since switched on"},
         {"film off", Qt::Key_unknown, 'f', 4, "Film:       off"},
-        {"picture", Qt::Key_unknown, 's', 5, "Last saved: eclipsetiming02.bmp"},
-        {"data", Qt::Key_unknown, 'd', 5, "Last saved: eclipsetimingD01.csv"},
+        {"picture", Qt::Key_unknown, 's', 5, "Last saved: eclipsetiming02.bmp in " + fs::current_path().string()},
+        {"data", Qt::Key_unknown, 'd', 5, "Last saved: eclipsetimingD01.csv, eclipsetimingD01.xlsx in " + fs::current_path().string()},
     };
     for (const Change& change : changes) {
         const auto before = LineBox(change.line);
@@ -272,7 +272,7 @@ TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)
     megabytes.imbue(std::locale::classic());
     megabytes << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / 1e6;
     EXPECT_EQ(Line(4), "Film:       on - 3 frames, " + megabytes.str() + " MB written since switched on");
-    EXPECT_EQ(Line(5), "Last saved: eclipsetimingF003.bmp");
+    EXPECT_EQ(Line(5), "Last saved: eclipsetimingF003.bmp in " + fs::current_path().string());
     Press('f');
     EXPECT_EQ(Line(4), "Film:       off");
     Press('f');
@@ -291,8 +291,15 @@ TEST_F(StatusPanelRun, FilmTallyAndTheLastFileOrError)
     EXPECT_EQ(CountInRect(WhiteColour, 0, LineTop(5), 1600, LineTop(6)), 0);
     fs::current_path(scratch);
     Press('s');
-    EXPECT_EQ(Line(5), "Last saved: eclipsetiming06.bmp");
+    EXPECT_EQ(Line(5), "Last saved: eclipsetiming06.bmp in " + fs::current_path().string());
     EXPECT_EQ(CountInRect(LightRedColour, 0, LineTop(5), 1600, LineTop(6)), 0);
+    // The folder's name comes in the locale's encoding (UTF-8) and is shown in the screen's code page.
+    const fs::path classFolder = scratch / "Klasse 9 \xc3\xbc";
+    fs::create_directory(classFolder);
+    fs::current_path(classFolder);
+    Press('s');
+    EXPECT_EQ(Line(5), "Last saved: eclipsetiming07.bmp in " + fs::current_path().parent_path().string() + "/Klasse 9 \xfc");
+    fs::current_path(scratch);
 }
 
 // The system's messages come in the user's language and the locale's encoding (UTF-8 here); the panel draws

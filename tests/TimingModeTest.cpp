@@ -638,7 +638,7 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     std::getline(kept, line);
     EXPECT_EQ(line, "an earlier run's timings");
     EXPECT_EQ(TimingFileCount, 2);
-    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingT02.csv");
+    EXPECT_EQ(StatusLines()[StatusPanelOwnLines - 1], "Last saved: eclipsetimingD02.csv, eclipsetimingT02.csv, eclipsetimingD02.xlsx in " + fs::current_path().string());
 
     std::ifstream file(scratch / "eclipsetimingT02.csv");
     std::vector<std::vector<std::string>> rows;

@@ -61,6 +61,34 @@ inline std::map<std::string, std::string> Facts(const std::string& path)
     return facts;
 }
 
+// The types of the file's top-level boxes, in order ("ftyp", "moov", "mdat", ...); empty when it cannot be read.
+inline std::vector<std::string> TopLevelBoxes(const std::string& path)
+{
+    std::vector<std::string> boxes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return boxes;
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    long at = 0;
+    while (at + 8 <= end) {
+        unsigned char head[16];
+        std::fseek(file, at, SEEK_SET);
+        if (std::fread(head, 1, 8, file) != 8) break;
+        std::uint64_t size = (std::uint64_t{head[0]} << 24) | (std::uint64_t{head[1]} << 16) |
+                             (std::uint64_t{head[2]} << 8) | head[3];
+        boxes.emplace_back(reinterpret_cast<const char*>(head + 4), 4);
+        if (size == 1) {
+            if (std::fread(head + 8, 1, 8, file) != 8) break;
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = size << 8 | head[i];
+        }
+        if (size < 8) break;
+        at += static_cast<long>(size);
+    }
+    std::fclose(file);
+    return boxes;
+}
+
 // What a full decode reports at the level "error": empty for a sound file. A decode that fails without a
 // word says so.
 inline std::string DecodeErrors(const std::string& path)

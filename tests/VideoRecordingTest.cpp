@@ -9,6 +9,8 @@
 #include "VideoProbe.h"
 #include "VideoRecording.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -21,6 +23,11 @@ using namespace SimulationTesting;
 
 class VideoRun : public SimulationRun {
 public:
+    void SetUp() override
+    {
+        Simulation::ChosenVideoPace = Simulation::VideoPace::FrameAStep;
+        SimulationRun::SetUp();
+    }
     void TearDown() override
     {
         // A recording left running by a failed check must not outlive the screen it records.
@@ -64,7 +71,9 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     Press('v');
     EXPECT_TRUE(Simulation::VideoRecording());
     for (int i = 0; i < 30; ++i) Tick();
-    EXPECT_EQ(VideoLine().rfind("Video:      recording eclipsetimingV01.mp4, 31 frames, ", 0), 0u) << VideoLine();
+    EXPECT_EQ(VideoLine().rfind("Video:      recording eclipsetimingV01.mp4, 1.0 s of film (31 frames, one frame a step), ", 0),
+              0u)
+        << VideoLine();
     // A pause makes no frames: the "p" still makes its step, the paused ticks none, the key that ends the
     // pause is dropped and its tick makes a step.
     Press('p');
@@ -79,7 +88,7 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     EXPECT_FALSE(Simulation::VideoRecording());
     ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
     EXPECT_EQ(VideoLine(), "") << "the line goes with the recording";
-    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Last saved: eclipsetimingV01.mp4");
+    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Last saved: eclipsetimingV01.mp4 in " + fs::current_path().string());
     EXPECT_EQ(FilesIn(scratch), std::vector<std::string>{"eclipsetimingV01.mp4"}) << "no temporary file is left";
     EXPECT_TRUE(errors.empty());
 
@@ -92,6 +101,10 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     EXPECT_EQ(facts["height"], "1024");
     EXPECT_EQ(facts["r_frame_rate"], "30/1");
     EXPECT_EQ(facts["nb_read_frames"], std::to_string(steps));
+    // The index comes first, so that the video plays while it loads.
+    const std::vector<std::string> boxes = VideoProbe::TopLevelBoxes(file);
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov"), mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    EXPECT_TRUE(moov != boxes.end() && mdat != boxes.end() && moov < mdat) << ::testing::PrintToString(boxes);
     EXPECT_EQ(facts["TAG:title"].rfind("eclipsetiming ", 0), 0u) << facts["TAG:title"];
     const std::string& comment = facts["TAG:comment"];
     for (const std::string& part :
@@ -122,6 +135,111 @@ TEST_F(VideoRun, EveryStepMadeWhileRecordingIsOneFrameOfTheWholeScreen)
     EXPECT_LT(difference / (1600.0 * 1024 * 3), 2.0) << "mean difference per channel";
     EXPECT_GT(redOnScreen, 1000 * 200);
     EXPECT_NEAR(redInFrame, redOnScreen, redOnScreen * 0.1) << "the key lines are in the frame";
+}
+
+TEST(VideoPace, ATimeLapseShowsAPlanetOrbitInTwentySeconds)
+{
+    using Simulation::StepsPerVideoFrame;
+    using Simulation::VideoPace;
+    struct Case {
+        std::int32_t stepsPerPeriod;
+        std::int64_t stepsPerFrame;
+    };
+    // The whole number nearest to 100 periods of steps over 600 frames, halves up, and never 0.
+    for (const Case& c : {Case{90, 15}, Case{360, 60}, Case{30, 5}, Case{45, 8}, Case{20, 3}, Case{7, 1}, Case{1, 1}}) {
+        EXPECT_EQ(StepsPerVideoFrame(VideoPace::PlanetOrbitIn20Seconds, c.stepsPerPeriod), c.stepsPerFrame)
+            << c.stepsPerPeriod;
+        EXPECT_EQ(StepsPerVideoFrame(VideoPace::FrameAStep, c.stepsPerPeriod), 1);
+    }
+}
+
+// At the proposed answers a time-lapse of a whole planet orbit (9000 steps) is a 20-s video of 600 frames,
+// every frame the screen at a fifteenth step, its index first.
+TEST_F(VideoRun, ATimeLapseOfAPlanetOrbitIsTwentySecondsOfFilm)
+{
+    AcceptDefaults();
+    Simulation::StepDelay = -1;
+    Press('r');
+    EXPECT_EQ(VideoLine(), "Video:      off; the next at a planet orbit in 20 s: a frame every 15 steps (r: the other pace)");
+    const std::int64_t first = Simulation::StepCount + 1;
+    Press('v');
+    for (int i = 1; i < 9000; ++i) {
+        Tick();
+        if (i == 299)
+            EXPECT_EQ(VideoLine().rfind("Video:      recording eclipsetimingV01.mp4, 0.7 s of film (20 frames, a planet "
+                                        "orbit in 20 s: a frame every 15 steps), ",
+                                        0),
+                      0u)
+                << VideoLine();
+    }
+    Press('v');
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_TRUE(errors.empty());
+    const std::string file = (scratch / "eclipsetimingV01.mp4").string();
+    auto facts = VideoProbe::Facts(file);
+    EXPECT_EQ(facts["nb_read_frames"], "600");
+    EXPECT_EQ(facts["r_frame_rate"], "30/1");
+    EXPECT_NE(facts["TAG:comment"].find("steps " + std::to_string(first) + " to " + std::to_string(first + 8985) +
+                                        " since the set-up, one frame every 15 steps"),
+              std::string::npos)
+        << facts["TAG:comment"];
+    int status = 0;
+    const std::string duration =
+        VideoProbe::Run("ffprobe -v error -show_entries format=duration -of csv=p=0 " + VideoProbe::Quoted(file), status);
+    double seconds = 0;
+    std::from_chars(duration.data(), duration.data() + duration.size(), seconds);
+    EXPECT_NEAR(seconds, 20.0, 0.05) << duration;
+    const std::vector<std::string> boxes = VideoProbe::TopLevelBoxes(file);
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov"), mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    EXPECT_TRUE(moov != boxes.end() && mdat != boxes.end() && moov < mdat) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(VideoProbe::DecodeErrors(file), "");
+}
+
+// While paused, "d" and "v" act on the paused moment and the pause holds: the data are written, and a
+// video started then opens with the paused picture and takes no other frame until the pause ends.
+TEST_F(VideoRun, DataAndVideoWhilePausedKeepThePause)
+{
+    AcceptDefaults();
+    for (int i = 0; i < 5; ++i) Tick();
+    Press('p');
+    const std::int64_t pausedAt = Simulation::StepCount;
+    const QImage pausedScreen = Screen().Image().copy(0, 0, 1600, 1024);
+    Press('d');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_TRUE(fs::exists(scratch / "eclipsetimingD01.csv"));
+    Press('v');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_TRUE(Simulation::VideoRecording());
+    for (int i = 0; i < 10; ++i) Tick();
+    Press('v');
+    EXPECT_TRUE(Simulation::Paused);
+    EXPECT_FALSE(Simulation::VideoRecording());
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));
+    EXPECT_EQ(Simulation::StepCount, pausedAt) << "no step while paused";
+    EXPECT_TRUE(errors.empty());
+    const std::string file = (scratch / "eclipsetimingV01.mp4").string();
+    EXPECT_EQ(VideoProbe::Facts(file)["nb_read_frames"], "1");
+    const std::vector<std::uint8_t> frame = VideoProbe::DecodedFrame(file, 0);
+    ASSERT_EQ(frame.size(), std::size_t{1600} * 1024 * 3);
+    double difference = 0;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            const QRgb shown = pausedScreen.pixel(x, y);
+            const std::uint8_t* decoded = frame.data() + (static_cast<std::size_t>(y) * 1600 + x) * 3;
+            difference += std::abs(qRed(shown) - decoded[0]) + std::abs(qGreen(shown) - decoded[1]) +
+                          std::abs(qBlue(shown) - decoded[2]);
+        }
+    EXPECT_LT(difference / (1600.0 * 1024 * 3), 2.0) << "the frame is the paused screen";
+
+    // Started while paused, a video goes on with the steps once the pause ends.
+    Press('v');
+    Press('x');
+    EXPECT_FALSE(Simulation::Paused);
+    for (int i = 0; i < 4; ++i) Tick();
+    Press('v');
+    ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV02.mp4"));
+    EXPECT_EQ(VideoProbe::Facts((scratch / "eclipsetimingV02.mp4").string())["nb_read_frames"], "6")
+        << "the paused picture, then the steps of the tick that ended the pause and of four ticks";
 }
 
 TEST_F(VideoRun, EscAndTheProgramsEndFinishTheVideo)

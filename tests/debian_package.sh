@@ -21,9 +21,13 @@ field() { dpkg-deb -f "$package" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] || fail "Maintainer is not Name <address>"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
 [ "$(field Description | awk '{ if (length($0) > 80) print }' | wc -l)" -eq 0 ] || fail "description lines over 80 columns"
+# It says what the program does beyond the scene: the timing mode, the video and the data files.
+for told in 'timing mode' 'O-C' 'MP4 video' 'time-lapse' 'CSV files' 'workbook (XLSX)'; do
+  field Description | tr '\n' ' ' | sed 's/  */ /g' | grep -qF -- "$told" || fail "the description does not tell of \"$told\""
+done
 depends=$(field Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 libavcodec59 libavformat59 libavutil57 \
-  fonts-dejavu-core fonts-liberation; do
+  libxlsxwriter4 fonts-dejavu-core fonts-liberation; do
   # FFmpeg's libraries may come as alternatives ("libavcodec59 (>= ...) | libavcodec-extra59 (>= ...)").
   grep -qE "(^|, )${needed//+/\\+}( \(>= [^)]+\))?( \||,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done

@@ -20,14 +20,19 @@ for file in "$prefix/bin/eclipsetiming" "$share/eclipsetiming/eclipsetiming.txt"
 done
 [ ! -e "$prefix/bin/eclipsetiming.txt" ] || fail "the help page lies in bin/"
 
-# The menu entry: valid (a hint about the two main categories Education and Science is expected), it starts
-# the installed program and names the installed icon.
+# The menu entry: valid without a word from the validator (not even a hint: one main category, so that the
+# menu lists the program once), it starts the installed program and names the installed icon; in German too.
 desktop-file-validate "$desktop_entry" >"$prefix/.validate" 2>&1 || { cat "$prefix/.validate"; fail "desktop-file-validate"; }
 cat "$prefix/.validate"
-grep -qE '(error|warning):' "$prefix/.validate" && fail "desktop-file-validate complains"
+[ ! -s "$prefix/.validate" ] && echo "desktop-file-validate: no error, warning or hint" || fail "desktop-file-validate complains"
+for key in 'Name\[de\]' 'GenericName\[de\]' 'Comment\[de\]'; do
+  grep -qE "^$key=.{8,}" "$desktop_entry" || fail "the entry has no $key"
+done
+grep -q '<name xml:lang="de">' "$metainfo" && grep -q '<summary xml:lang="de">' "$metainfo" ||
+  fail "the AppStream data has no German name and summary"
 grep -qx 'Exec=eclipsetiming' "$desktop_entry" || fail "the entry does not start eclipsetiming"
 grep -qx "Icon=$app_id" "$desktop_entry" || fail "the entry does not name the icon $app_id"
-grep -qx 'Categories=Education;Science;Astronomy;' "$desktop_entry" || fail "the entry's categories"
+grep -qx 'Categories=Education;Astronomy;' "$desktop_entry" || fail "the entry's categories"
 
 # The icon in every size it is installed in, each PNG as large as its directory says.
 sizes=0
@@ -72,7 +77,8 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$source_dir/LICENSE" && grep -q 'Version 3
 MANWIDTH=400 man --warnings -l "$manual" >"$prefix/.manual" 2>"$prefix/.man-warnings" || fail "man failed"
 [ ! -s "$prefix/.man-warnings" ] || { cat "$prefix/.man-warnings"; fail "man warns"; }
 for expected in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS KEYS FILES 'EXIT STATUS' --help --version Ctrl+C \
-                eclipsetiming01.bmp eclipsetimingF001.bmp eclipsetimingD01.csv share/eclipsetiming/eclipsetiming.txt \
+                eclipsetiming01.bmp eclipsetimingF001.bmp eclipsetimingD01.csv eclipsetimingD01.xlsx \
+                share/eclipsetiming/eclipsetiming.txt 'cannot open display' \
                 "eclipsetiming $version"; do
   grep -qF -- "$expected" "$prefix/.manual" || fail "the manual page lacks \"$expected\""
 done

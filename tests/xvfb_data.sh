@@ -87,7 +87,8 @@ grep -q '^# ratio of masses m1/m2 = 1$' "$scratch/eclipsetimingD01.csv" || fail 
 grep -q '^1,0\.011111111111111112,0\.011111111111111112,' "$scratch/eclipsetimingD01.csv" ||
   fail "step 1: $(grep -m1 '^1,' "$scratch/eclipsetimingD01.csv")"
 # The pictures' counter is untouched, and nothing else was written.
-[ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv " ] || fail "unexpected files: $(ls -A "$scratch")"
+[ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv eclipsetimingD01.xlsx " ] ||
+  fail "unexpected files: $(ls -A "$scratch")"
 
 xdotool key ctrl+c
 expect_exit_zero Ctrl+C

@@ -24,15 +24,34 @@ void PlaceBox(LegendLine& line)
     line.Bottom = box.Bottom;
 }
 
+bool SameFace(const Platform::Font& a, const Platform::Font& b)
+{
+    return a.Name == b.Name && a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Bold == b.Bold;
+}
+
 void Write(const LegendLine& line)
 {
     const std::uint8_t alignH = GraphKernel::TextAlignH, alignV = GraphKernel::TextAlignV;
     const std::int32_t background = GraphKernel::TextBackground;
+    Platform::Canvas* canvas = GraphKernel::DrawingCanvas;
+    // The line's own font for its text; the font in force comes back afterwards, in the colour TextOutXY
+    // leaves, as it would after any text. The character cell is not touched: only the text is drawn.
+    const bool ownFont = canvas != nullptr && !SameFace(canvas->font, line.Font);
+    Platform::Font saved;
+    if (ownFont) {
+        saved = canvas->font;
+        canvas->font = line.Font;
+    }
     GraphKernel::SetTextAlign(line.AlignH, line.AlignV);
     GraphKernel::SetTextBackground(line.Background);
     GraphKernel::TextOutXY(line.X, line.Y, line.Text, line.Colour);
     GraphKernel::SetTextAlign(alignH, alignV);
     GraphKernel::SetTextBackground(background);
+    if (ownFont) {
+        const Platform::TColor colour = canvas->font.Color;
+        canvas->font = saved;
+        canvas->font.Color = colour;
+    }
 }
 
 void Clear(const LegendLine& line)
@@ -54,8 +73,15 @@ bool Touches(const DrawnDisk& disk, const LegendLine& line)
 
 void WriteLegendLine(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t colour)
 {
-    LegendLine line{x, y, text, colour, GraphKernel::TextBackground, GraphKernel::TextAlignH,
-                    GraphKernel::TextAlignV};
+    LegendLine line;
+    line.X = x;
+    line.Y = y;
+    line.Text = text;
+    line.Colour = colour;
+    line.Background = GraphKernel::TextBackground;
+    line.AlignH = GraphKernel::TextAlignH;
+    line.AlignV = GraphKernel::TextAlignV;
+    if (GraphKernel::DrawingCanvas != nullptr) line.Font = GraphKernel::DrawingCanvas->font;
     PlaceBox(line);
     const auto kept = std::find_if(Lines.begin(), Lines.end(),
                                    [&](const LegendLine& old) { return old.X == x && old.Y == y; });

@@ -6,6 +6,8 @@
 #include "StatusPanel.h"
 #include "TextRows.h"
 
+#include <optional>
+
 namespace Simulation {
 
 using namespace GraphKernel;
@@ -18,7 +20,7 @@ bool LaidOut = false;
 // Continuation rows of a key line start under its first item's text.
 constexpr std::size_t KeyLineIndent = 3;
 
-// The key lines broken to the screen's width, top to bottom.
+// The key lines broken to the screen's width in the current font, top to bottom.
 std::vector<std::string> KeyRows()
 {
     std::vector<std::string> rows;
@@ -27,16 +29,72 @@ std::vector<std::string> KeyRows()
     return rows;
 }
 
-// The rows as far as they follow from the screen and the current font alone.
-LowerHalfRows RowsFromScreen(std::size_t keyRows)
+// The rows as far as they follow from the screen and the current font alone, with the key lines' and
+// legends' choice.
+LowerHalfRows RowsFromScreen(std::int32_t keyTextHeight, std::size_t keyRows, std::int32_t legendRows)
 {
     LowerHalfRows rows;
-    rows.LegendsBottom = MaxY() / 2 + 3 * CellHeight;
+    // A row for the light curve's time axis above the legends.
+    rows.LegendsBottom = MaxY() / 2 + (1 + legendRows) * CellHeight;
+    rows.LegendRows = legendRows;
     // The last key line's lower edge lies on row MaxY, as the design has it.
-    rows.KeyLinesTop = MaxY() - static_cast<std::int32_t>(keyRows) * CellHeight;
+    rows.KeyLinesTop = MaxY() - static_cast<std::int32_t>(keyRows) * keyTextHeight;
     rows.TextSize = DrawingCanvas != nullptr ? DrawingCanvas->font.Size : 12;
+    rows.KeyTextSize = rows.TextSize;
     rows.RowHeight = std::max(CellHeight, 1);
     return rows;
+}
+
+// One way of sharing the rows, tried in turn until one leaves the O-C strip its height.
+struct Sharing {
+    std::int32_t KeySize;     // points of the key lines; 0: the set-up's font
+    std::int32_t LegendRows;  // 2 as designed, 1 side by side
+    std::int32_t PanelSize;
+    bool RowAbovePanel;       // an empty row between the legends and the panel
+    std::int32_t StripRows;   // the strip's least height in the panel's rows; 0: three of the set-up's
+};
+constexpr Sharing Sharings[] = {
+    {0, 2, 12, true, 0},  {0, 2, 10, true, 0},  {10, 1, 10, true, 0}, {10, 1, 10, false, 3},
+    {10, 1, 9, true, 0},  {10, 1, 8, true, 0},  {8, 1, 8, false, 2},  {8, 1, 7, false, 2},
+};
+
+struct KeyLayout {
+    std::vector<std::string> Rows;
+    std::int32_t RowHeight = 1;
+};
+
+KeyLayout KeysIn(std::int32_t size)
+{
+    if (size == 0) return {KeyRows(), std::max(CellHeight, 1)};
+    const PanelFont font(size);
+    return {KeyRows(), std::max(CellHeight, 1)};
+}
+
+void WriteKeyLines(const KeyLayout& keys, std::int32_t size)
+{
+    std::optional<PanelFont> font;
+    if (size != 0) font.emplace(size);
+    for (std::size_t i = 0; i < keys.Rows.size(); ++i) {
+        const auto fromBottom = static_cast<std::int32_t>(keys.Rows.size() - 1 - i);
+        WriteLegendLine(0, MaxY() - fromBottom * keys.RowHeight, keys.Rows[i], LightRed);
+    }
+}
+
+// The two plot legends: one under the other below the time axis's row, as designed, or side by side.
+void WritePlotLegends(std::int32_t legendRows)
+{
+    const std::int32_t plots = MaxY() / 2;
+    const std::string brightness = " ____ Plot of brightness";
+    const std::string influence = " The planets influence on the period";
+    WriteLegendLine(0, plots + 2 * CellHeight, brightness, White);
+    if (legendRows >= 2) {
+        WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
+        WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, influence, White);
+        return;
+    }
+    const std::int32_t x = DrawingCanvas != nullptr ? DrawingCanvas->TextWidth(brightness + "  ") : 0;
+    WriteLegendLine(x, plots + 2 * CellHeight, " ____", LightRed);
+    WriteLegendLine(x + 5 * CellWidth, plots + 2 * CellHeight, influence, White);
 }
 
 }  // namespace
@@ -55,33 +113,39 @@ std::vector<std::string> KeyLineTexts()
 
 void LayOutLowerHalf()
 {
-    const std::vector<std::string> keys = KeyRows();
-    Layout = RowsFromScreen(keys.size());
-    LaidOut = true;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto fromBottom = static_cast<std::int32_t>(keys.size() - 1 - i);
-        WriteLegendLine(0, MaxY() - fromBottom * CellHeight, keys[i], LightRed);
-    }
-
-    // The largest panel font with which the fullest panel and a strip of three rows fit.
-    const std::int32_t room = Layout.KeyLinesTop - Layout.LegendsBottom;
-    const std::int32_t strip = 3 * CellHeight;
-    for (const std::int32_t size : {12, 10, 9, 8}) {
-        const PanelFont font(size);
+    const std::int32_t setUpSize = DrawingCanvas != nullptr ? DrawingCanvas->font.Size : 12;
+    const std::int32_t setUpRow = std::max(CellHeight, 1);
+    KeyLayout keys;
+    std::int32_t keySize = 0;
+    for (const Sharing& sharing : Sharings) {
+        keySize = sharing.KeySize;
+        keys = KeysIn(keySize);
+        Layout = RowsFromScreen(keys.RowHeight, keys.Rows.size(), sharing.LegendRows);
+        Layout.KeyTextSize = keySize == 0 ? setUpSize : keySize;
+        LaidOut = true;
+        const PanelFont font(sharing.PanelSize);
         const std::int32_t h = std::max(CellHeight, 1);
-        Layout.TextSize = size;
+        Layout.TextSize = sharing.PanelSize;
         Layout.RowHeight = h;
-        // An empty row above the panel; half a row above the caption, below it and below the strip.
-        const std::int32_t rows = 1 + StatusPanelRowsAtMost() + OminusCCaptionRows();
-        if (rows * h + 3 * (h / 2) + strip <= room) break;
+        const std::int32_t strip = sharing.StripRows > 0 ? sharing.StripRows * h : 3 * setUpRow;
+        // The panel's first row follows an empty one below the legends (LegendsBottom), or stands in it.
+        if (!sharing.RowAbovePanel) Layout.LegendsBottom -= h;
+        // An empty row above the panel, the panel, the caption and the time axis below the strip; half a
+        // row above the caption, below it and below the time axis; the dots' reach and a pixel's gap above
+        // the time axis.
+        const std::int32_t rows = 1 + StatusPanelRowsAtMost() + OminusCCaptionRows() + 1;
+        const std::int32_t room = Layout.KeyLinesTop - Layout.LegendsBottom;
+        if (rows * h + 3 * (h / 2) + OminusCDotRadius() + 1 + strip <= room) break;
     }
+    WriteKeyLines(keys, keySize);
+    WritePlotLegends(Layout.LegendRows);
 }
 
 const LowerHalfRows& LowerHalf()
 {
     if (!LaidOut) {
         static LowerHalfRows fromScreen;
-        fromScreen = RowsFromScreen(KeyRows().size());
+        fromScreen = RowsFromScreen(std::max(CellHeight, 1), KeyRows().size(), 2);
         return fromScreen;
     }
     return Layout;

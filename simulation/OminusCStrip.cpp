@@ -96,9 +96,10 @@ void KeepCurvePiece(const CurvePiece& piece)
     if (CurvePieces.size() > MostCurvePiecesKept) CurvePieces.pop_front();
 }
 
-// Where the strip was last drawn, and its caption's pieces.
+// Where the strip was last drawn, the lap it shows, and its caption's pieces.
 OminusCRows PlacedRows;
 bool Placed = false;
+double ShownLap = 0;
 std::vector<ShownText> CaptionTexts;
 
 // The caption: the key to the dots (which star is behind at Min I) and to the model's curve in its colour.
@@ -208,12 +209,61 @@ bool StripFits(const OminusCRows& rows)
     return rows.Bottom - rows.Top >= LowerHalf().RowHeight;
 }
 
-// The zero line between the columns, dashed so that the model's curve stays apart from it.
+// Quarters of the lap on the time axis.
+constexpr int AxisQuarters = 4;
+// Rows of a tick above and below the zero line.
+constexpr std::int32_t TickReach = 2;
+
+// The screen column of a time into the lap, 0 to PeriodsAcross, on the strip's mapping.
+std::int32_t ColumnIntoLap(double timeIntoLap)
+{
+    const StripMapping mapping(OminusCStripRows());
+    return WorldCoords::WorldToScreenX(LapAbscissa(timeIntoLap));
+}
+
+// The zero line between the columns, dashed so that the model's curve stays apart from it, with a tick
+// across it at every quarter of the lap.
 void DrawZeroLine(std::int32_t left, std::int32_t right)
 {
     const std::int32_t zero = OminusCRow(0);
     for (std::int32_t column = left; column <= right; ++column)
         if (column % 10 < 6) PutPixel(column, zero, LightGray);
+    for (int k = 0; k <= AxisQuarters; ++k) {
+        const std::int32_t x = ColumnIntoLap(PeriodsAcross * k / AxisQuarters);
+        if (x < left || x > right) continue;
+        for (std::int32_t dy = -TickReach; dy <= TickReach; ++dy) PutPixel(x, zero + dy, LightGray);
+    }
+}
+
+// Where the time axis's numbers are written, in the panel's font: the first from the left edge, the last
+// ending two cells in from the right edge like the scale, the others centred under their ticks.
+std::vector<ShownText> AxisLabels(const OminusCRows& rows)
+{
+    std::vector<ShownText> labels;
+    if (DrawingCanvas == nullptr) return labels;
+    const PanelFont font;
+    const std::vector<OminusCTick> ticks = OminusCTicks();
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        const std::int32_t width = DrawingCanvas->TextWidth(ticks[k].Text);
+        std::int32_t left = ColumnIntoLap(PeriodsAcross * static_cast<double>(k) / AxisQuarters) - width / 2;
+        if (k == 0) left = 0;
+        if (k + 1 == ticks.size()) left = MaxX() + 1 - 2 * CellWidth - width;
+        labels.push_back({ticks[k].Text, left, rows.AxisTop, left + width, rows.AxisTop + LowerHalf().RowHeight});
+    }
+    return labels;
+}
+
+void WriteAxisLabels(const OminusCRows& rows)
+{
+    const PanelFont font;
+    const std::int32_t saved = TextBackground;
+    const std::uint8_t alignH = TextAlignH, alignV = TextAlignV;
+    SetTextAlign(0, 0);
+    SetTextBackground(Black);
+    for (const ShownText& label : AxisLabels(rows))
+        TextOutXY(static_cast<std::int32_t>(label.Left), static_cast<std::int32_t>(label.Bottom), label.Text, White);
+    SetTextAlign(alignH, alignV);
+    SetTextBackground(saved);
 }
 
 // Where the scale is written: right-aligned two cells in from the strip's right edge (as far as the caption
@@ -256,7 +306,10 @@ bool KeepScaleLabel(std::int64_t left, std::int64_t top, std::int64_t right, std
 std::vector<ShownText> OminusCCaptionTexts()
 {
     std::vector<ShownText> texts = CaptionTexts;
-    if (Placed && StripFits(PlacedRows)) texts.push_back(ScaleLabel(PlacedRows));
+    if (Placed && StripFits(PlacedRows)) {
+        texts.push_back(ScaleLabel(PlacedRows));
+        for (ShownText& label : AxisLabels(PlacedRows)) texts.push_back(std::move(label));
+    }
     return texts;
 }
 
@@ -294,8 +347,9 @@ std::string OminusCScaleText()
 
 std::int32_t OminusCDotSize()
 {
-    // 3 pixels up to 1199 columns, 5 from 1200, 7 from 2000, ... about one 400th of the width.
-    const std::int32_t steps = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround((MaxX() + 1) / 800.0)));
+    // 5 pixels up to 1999 columns, 7 from 2000, 9 from 2800, ... about one 400th of the width: a filled dot
+    // and an open one must look different from the back of a room.
+    const std::int32_t steps = std::max<std::int32_t>(2, static_cast<std::int32_t>(std::lround((MaxX() + 1) / 800.0)));
     return 2 * steps + 1;
 }
 
@@ -325,9 +379,30 @@ OminusCRows OminusCStripRowsNow()
         const PanelFont font;
         rows.Top = rows.CaptionTop + OminusCCaptionRows() * h + h / 2;
     }
-    // Half a row above the key lines.
-    rows.Bottom = LowerHalf().KeyLinesTop - h / 2 - 1;
+    // The time axis's row half a row above the key lines, right below the dots' reach.
+    rows.AxisTop = LowerHalf().KeyLinesTop - h / 2 - h;
+    rows.Bottom = rows.AxisTop - OminusCDotRadius() - 1;
     return rows;
+}
+
+double OminusCLap()
+{
+    return ShownLap;
+}
+
+bool OminusCLapOver()
+{
+    return Placed && LapOf(TotalTime) != ShownLap;
+}
+
+std::vector<OminusCTick> OminusCTicks()
+{
+    std::vector<OminusCTick> ticks;
+    for (int k = 0; k <= AxisQuarters; ++k) {
+        const double time = ShownLap * PeriodsAcross + PeriodsAcross * k / AxisQuarters;
+        ticks.push_back({time, NumberText::Shortest(time) + (k == AxisQuarters ? " P" : "")});
+    }
+    return ticks;
 }
 
 OminusCRows OminusCStripRows()
@@ -341,6 +416,7 @@ void DrawEmptyOminusCStrip(bool star1BehindIsMinI)
     const OminusCRows rows = OminusCStripRowsNow();
     PlacedRows = rows;
     Placed = true;
+    ShownLap = LapOf(TotalTime);
     // Everything between the panel and the key lines is the strip's.
     const std::int32_t h = LowerHalf().RowHeight;
     const std::int32_t from = rows.CaptionTop - h / 2;
@@ -355,6 +431,7 @@ void DrawEmptyOminusCStrip(bool star1BehindIsMinI)
         WriteCaption(rows.CaptionTop);
     }
     DrawZeroLine(0, MaxX());
+    WriteAxisLabels(rows);
     WriteScaleLabel(rows, Black);
 }
 
@@ -371,6 +448,7 @@ bool RepairOminusCStrip(const DrawnDisk& erased)
         const PanelFont font;
         WriteCaption(rows.CaptionTop);
     }
+    if (bottom >= rows.AxisTop && top < rows.AxisTop + LowerHalf().RowHeight) WriteAxisLabels(rows);
     // The diagram with the dots' reach beyond it on either side.
     const std::int32_t r = OminusCDotRadius();
     if (bottom < rows.Top - r || top > rows.Bottom + r) return false;
@@ -403,8 +481,8 @@ void EraseOminusCStrip()
     const OminusCRows rows = PlacedRows;
     if (!StripFits(rows)) return;
     SetFill(255, Black, Black);
-    // The dots reach beyond the diagram's last row by their radius.
-    FillBar(0, rows.CaptionTop, MaxX() + 1, rows.Bottom + 1 + OminusCDotRadius() - rows.CaptionTop);
+    // Down to the time axis's row, below the dots' reach.
+    FillBar(0, rows.CaptionTop, MaxX() + 1, rows.AxisTop + LowerHalf().RowHeight - rows.CaptionTop);
 }
 
 std::int32_t OminusCColumn(double time)
@@ -435,7 +513,7 @@ Pixel PixelOf(double time, double ominusC)
 
 void PlotOminusCDot(double time, double ominusC, Model::MinimumType type)
 {
-    if (!(std::fabs(ominusC) <= Scale) || !StripFits(OminusCStripRows())) return;
+    if (!(std::fabs(ominusC) <= Scale) || !StripFits(OminusCStripRows()) || LapOf(time) != ShownLap) return;
     const Pixel dot = PixelOf(time, ominusC);
     PaintDot(dot.X, dot.Y, DotColour(type), type == Model::MinimumType::Secondary);
     const std::int32_t r = OminusCDotRadius();
@@ -445,7 +523,7 @@ void PlotOminusCDot(double time, double ominusC, Model::MinimumType type)
 void ExtendModelCurve(double time, double value)
 {
     const double lap = LapOf(time);
-    if (!(std::fabs(value) <= Scale) || !StripFits(OminusCStripRows())) {
+    if (!(std::fabs(value) <= Scale) || !StripFits(OminusCStripRows()) || lap != ShownLap) {
         FinishModelCurve();
         return;
     }

@@ -2,10 +2,13 @@
 // The O-C diagram: a strip of its own in the lower half of the screen, between the status panel and the
 // key lines at the bottom, under a caption in the panel's font. Each timed minimum is a dot at its time of
 // minimum and its O-C (observed minus computed time): a filled yellow one for Min I, an open light cyan one
-// for Min II; the model's light-travel time runs through the dots as a thin light green line, drawn over
-// them. The time axis is the red curve's: 100 periods across the screen's width, starting again at the
-// left edge every 100 periods and drawn over the old trace. The strip's height shows the scale written at
-// its right edge ("±" "0.06 P": periods of O-C from the zero line to the top and the bottom).
+// for Min II; the model's O-C runs through the dots as a thin light green line, drawn over them. The time
+// axis is the red curve's: 100 periods across the screen's width, one lap of the planet. The strip shows
+// one lap at a time: when the red curve starts again at the left edge, the strip starts afresh, and what
+// was timed in the laps before stays in the timings file only. Below the diagram the time axis is written
+// in periods since the set-up at every quarter of the lap (0, 25, 50, 75, 100 in the first), with ticks on
+// the zero line; the strip's height shows the scale written at its right edge ("±" "0.06 P": periods of
+// O-C from the zero line to the top and the bottom).
 
 #include "Simulation.h"
 #include "TextRows.h"
@@ -31,6 +34,7 @@ struct OminusCRows {
     std::int32_t CaptionTop = 0;  // the first row of the caption, half a row below the panel
     std::int32_t Top = 0;         // first row of the diagram, O-C = +OminusCScale()
     std::int32_t Bottom = 0;      // last row of the diagram, O-C = -OminusCScale()
+    std::int32_t AxisTop = 0;     // first row of the time axis's numbers, below the dots' reach
     bool operator==(const OminusCRows&) const = default;
 };
 // Where the strip was last drawn (DrawEmptyOminusCStrip); before that, where it would be drawn now.
@@ -40,13 +44,24 @@ OminusCRows OminusCStripRows();
 OminusCRows OminusCStripRowsNow();
 // The rows the caption takes in the current font.
 std::int32_t OminusCCaptionRows();
+// The lap of the planet the strip shows, 0 for the first 100 periods; and whether the time since the
+// set-up has gone on into the next one, so that the strip has to start afresh.
+double OminusCLap();
+bool OminusCLapOver();
+// The time axis's numbers as the strip writes them for its lap, left to right, and their times.
+struct OminusCTick {
+    double Time = 0;
+    std::string Text;
+};
+std::vector<OminusCTick> OminusCTicks();
 // The caption's pieces and the scale as the strip last wrote them, with the rectangles they cover; none
 // while the strip is not drawn.
 std::vector<ShownText> OminusCCaptionTexts();
 
-// Places the strip below the panel as it stands, blanks everything from the panel down to the key lines,
-// then writes the caption with the key to the dots (which star is behind at Min I), draws the zero line and
-// writes the scale. The model's curve starts anew.
+// Places the strip below the panel as it stands, for the lap that TotalTime is in; blanks everything from
+// the panel down to the key lines, then writes the caption with the key to the dots (which star is behind
+// at Min I), draws the zero line with its ticks and writes the time axis and the scale. The model's curve
+// starts anew.
 void DrawEmptyOminusCStrip(bool star1BehindIsMinI);
 // Paints the strip where it was last drawn black, caption and all.
 void EraseOminusCStrip();
@@ -61,17 +76,18 @@ std::int32_t OminusCColumn(double time);
 // The screen row of an O-C value; rows outside Top..Bottom for values beyond the range.
 std::int32_t OminusCRow(double ominusC);
 
-// The dots' size in pixels: odd, 3 up to a screen 1199 pixels wide, and growing with the screen's width.
+// The dots' size in pixels: odd, 5 up to a screen 1999 pixels wide, and growing with the screen's width.
 std::int32_t OminusCDotSize();
 std::int32_t OminusCDotRadius();  // OminusCDotSize() / 2
 // Periods of time per column of the strip.
 double OminusCPeriodsPerColumn();
 
-// The dot of a minimum of this type; nothing when the value lies beyond the strip.
+// The dot of a minimum of this type; nothing when the value lies beyond the strip or the time in another
+// lap than the strip's.
 void PlotOminusCDot(double time, double ominusC, Model::MinimumType type);
 // Extends the model's curve to this point. The curve starts anew after DrawEmptyOminusCStrip,
-// BreakModelCurve, FinishModelCurve and at every new lap of the time axis; stretches beyond the strip are
-// left out.
+// BreakModelCurve and FinishModelCurve; stretches beyond the strip, and points in another lap than the
+// strip's, are left out.
 void ExtendModelCurve(double time, double value);
 // Ends the curve at its last point, which is painted too.
 void FinishModelCurve();

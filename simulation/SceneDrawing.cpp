@@ -1,6 +1,8 @@
 #include "SceneDrawing.h"
 
 #include "GraphKernel.h"
+#include "LegendLines.h"
+#include "NumberText.h"
 #include "Photometry.h"
 #include "Simulation.h"
 #include "WorldCoords.h"
@@ -80,6 +82,44 @@ void ClearPlotStrip()
 {
     SetFill(255, GraphKernel::Black, GraphKernel::Black);
     FillBar(0, PlotStripTop(), MaxX(), MaxY() / 2 - PlotStripTop());
+    WritePlotAxes();
+}
+
+void WritePlotAxes()
+{
+    using GraphKernel::CellHeight;
+    using GraphKernel::CellWidth;
+    using GraphKernel::LightGray;
+    if (DrawingCanvas == nullptr) return;
+    const std::uint8_t alignH = GraphKernel::TextAlignH, alignV = GraphKernel::TextAlignV;
+    const std::int32_t background = GraphKernel::TextBackground;
+    GraphKernel::SetTextAlign(0, 0);
+
+    // The brightness scale over the curves' pixels, which it leaves as they are.
+    const std::int32_t top = PlotStripTop(), bottom = PlotStripTop() + PlotStripRows;
+    GraphKernel::SetTextBackground(-1);
+    WriteLegendLine(CellWidth / 2, top + 2 + CellHeight, "1", LightGray);
+    WriteLegendLine(CellWidth / 2, bottom - 1, "0", LightGray);
+
+    // The time axis: phase 0 to 2 periods across, as the light curve is plotted.
+    GraphKernel::SetTextBackground(GraphKernel::Black);
+    const std::int32_t labelsBottom = MaxY() / 2 + CellHeight;
+    constexpr int Halves = 4;
+    for (int k = 0; k <= Halves; ++k) {
+        const double phase = 2.0 * k / Halves;
+        SetPlotWindow();
+        const std::int32_t x = WorldToScreenX(phase);
+        for (std::int32_t y = bottom + 1; y <= bottom + 3; ++y) PutPixel(x, y, LightGray);
+        const std::string text = NumberText::Shortest(phase) + (k == Halves ? " P" : "");
+        const std::int32_t width = DrawingCanvas->TextWidth(text);
+        std::int32_t left = x - width / 2;
+        if (k == 0) left = 0;
+        // The last ends two cells in from the right edge, clear of the columns a projector may cut.
+        if (k == Halves) left = MaxX() + 1 - 2 * CellWidth - width;
+        WriteLegendLine(left, labelsBottom, text, LightGray);
+    }
+    GraphKernel::SetTextAlign(alignH, alignV);
+    GraphKernel::SetTextBackground(background);
 }
 
 double LapAbscissa(double timeIntoLap)

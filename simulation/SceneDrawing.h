@@ -23,8 +23,14 @@ void SetSceneWindow();
 // across for the brightness plot, and one lap of the planet across for the period plot and the O-C strip.
 constexpr std::int32_t PlotStripRows = 90;
 std::int32_t PlotStripTop();
-// Key "l": the plot strip and the four rows below it black, columns 0 to MaxX - 1.
+// Key "l": the plot strip and the four rows below it black, columns 0 to MaxX - 1; then the light curve's
+// axes again.
 void ClearPlotStrip();
+// The light curve's axes in the set-up's font: its brightness scale inside the strip at the left edge ("1"
+// under the top row, the total light, and "0" over the bottom row), and its time axis, in periods, under the
+// strip (ticks in the rows below it at every half period, their numbers in the row above the legends).
+// Written as legend lines, so that a disk passing over them leaves them whole.
+void WritePlotAxes();
 // The plot strip's world abscissa (0..2) of a time into the planet's lap (0..Model::PlanetLapPeriods).
 double LapAbscissa(double timeIntoLap);
 

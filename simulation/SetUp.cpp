@@ -34,6 +34,9 @@ using namespace WorldCoords;
 
 namespace {
 
+// The smallest font the help page takes to fit a small screen.
+constexpr std::int32_t SmallestHelpPageSize = 7;
+
 // Set while the questions are being asked: the ticks that arrive meanwhile must not start another input.
 bool InputOpen = false;
 
@@ -126,12 +129,9 @@ void AskParameters()
 
 void WriteLegends()
 {
-    const std::int32_t plots = MaxY() / 2;
-    // The key lines at the bottom, and the rows between them and the plot legends.
+    // The key lines at the bottom, the plot legends, and the rows between them; the light curve's axes.
     LayOutLowerHalf();
-    WriteLegendLine(0, plots + 2 * CellHeight, " ____ Plot of brightness", White);
-    WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
-    WriteLegendLine(5 * CellWidth, plots + 3 * CellHeight, " The planets influence on the period", White);
+    WritePlotAxes();
 }
 
 }  // namespace
@@ -156,6 +156,15 @@ std::optional<std::string> RefusalRow(const WorldCoords::Refusal& refusal, std::
 const std::vector<ShownText>& RefusalTexts()
 {
     return RefusalShown;
+}
+
+std::int32_t PlanetRadiusFor(std::int32_t orbitRadius, std::int32_t pairAcross)
+{
+    // A disk of radius r is 2r pixels across. A projector must show the planet as more than a dot: at least
+    // 8 pixels, and at least 3 % of the pair's width on the sky, whichever is more.
+    constexpr std::int32_t LeastAcross = 8;
+    const std::int32_t share = static_cast<std::int32_t>(std::ceil(0.03 * pairAcross / 2));
+    return std::max({orbitRadius, LeastAcross / 2, share});
 }
 
 void TakeAnswers(const Answers& answers)
@@ -210,9 +219,26 @@ void ShowHelpPage()
     // The dialog is measured in the window's own pixels, the page in the surface's.
     const auto dialogHeight =
         static_cast<std::int32_t>(std::ceil(DialogHeightToKeepFree() * FensterGraf::PixelRatio()));
-    const std::vector<std::int32_t> rows = HelpPageRows(lines, RowsOfPanels.Top + 2 * CellHeight, CellHeight,
-                                                        DialogRows(clientHeight, dialogHeight),
-                                                        clientHeight - RowsOfPanels.Bottom);
+    const RowSpan dialogRows = DialogRows(clientHeight, dialogHeight);
+    const std::int32_t pageBottom = clientHeight - RowsOfPanels.Bottom;
+    const auto pageRows = [&] {
+        return HelpPageRows(lines, RowsOfPanels.Top + 2 * CellHeight, CellHeight, dialogRows, pageBottom);
+    };
+    std::vector<std::int32_t> rows = pageRows();
+    // On a small screen (800 x 600) the page takes a smaller font, until its lines fit across and its last
+    // line ends on the screen; it stays in force while the questions are asked, the set-up sets its own.
+    const auto fits = [&] {
+        if (!rows.empty() && rows.back() > pageBottom) return false;
+        for (const std::string& line : lines)
+            if (CellWidth + DrawingCanvas->TextWidth(line) > MaxX() + 1) return false;
+        return true;
+    };
+    if (DrawingCanvas != nullptr) {
+        for (std::int32_t size = DrawingCanvas->font.Size - 1; !fits() && size >= SmallestHelpPageSize; --size) {
+            SetFont(DrawingCanvas->font.Name, size, DrawingCanvas->font.Bold ? 1 : 0);
+            rows = pageRows();
+        }
+    }
     SetTextBackground(White);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // Every line, the title's too, starts one cell in.
@@ -258,7 +284,8 @@ void SetUpScene()
     Star1PixelRadius = WorldToScreenX(Star1Radius) - WorldToScreenX(0);
     if (Star1PixelRadius < 1) Star1PixelRadius = 1;
     Star2PixelRadius = WorldToScreenX(Model::Star2Radius) - WorldToScreenX(0);
-    PlanetPixelRadius = WorldToScreenX(0.03333333333333333) - WorldToScreenX(0);
+    PlanetPixelRadius = PlanetRadiusFor(WorldToScreenX(0.03333333333333333) - WorldToScreenX(0),
+                                        WorldToScreenX(1 + Star1Radius + Model::Star2Radius) - WorldToScreenX(0));
 
     TiltOrbit();
     PrevPhase = Phase;

@@ -39,6 +39,11 @@ constexpr Answers ProposedAnswers{0.5, 1.0, 10, 0, 90};
 // (model/AnswerRanges.h).
 void TakeAnswers(const Answers& answers);
 
+// The planet's disk radius in pixels: its orbit's scale gives orbitRadius (a 30th of the separation), but
+// never less than 8 pixels across nor than 3 % of pairAcross, the pixels from star 1's outer edge to star
+// 2's when they stand side by side.
+std::int32_t PlanetRadiusFor(std::int32_t orbitRadius, std::int32_t pairAcross);
+
 // A refused answer is said in red on the screen's top row, which the help page leaves free: the answer
 // and why it is refused ("abc is not a number"). A long answer is shortened to its start and an ellipsis,
 // so that the words after it stand whole; where they do not fit even after the answer's first

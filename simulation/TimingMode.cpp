@@ -273,6 +273,12 @@ double DelayAmplitudeNow()
 
 void TimeThisStep()
 {
+    // A new lap of the planet: the strip starts afresh, as the red curve starts again at the left edge.
+    if (OminusCLapOver()) {
+        FirstTimingShown = Book.Timings().size();
+        ShownFrom = TotalTime;
+        RedrawOminusC();
+    }
     const Model::TimingConditions now = TimingConditionsNow();
     if (now.Amplitude != Window.Amplitude) ModelChanged(MissedBecause::AmplitudeChanged, TotalTime);
     if (now.EclipseParameter != Window.EclipseParameter) {

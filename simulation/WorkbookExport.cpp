@@ -243,6 +243,15 @@ void AddTimings(Book& book, std::vector<std::string>& notes)
 
     lxw_chart* chart = workbook_add_chart(book.Workbook, LXW_CHART_SCATTER_STRAIGHT);
     chart_show_blanks_as(chart, LXW_CHART_BLANKS_AS_GAP);
+    // The model's line first and thin: LibreOffice paints earlier series over later ones, where other
+    // spreadsheets paint the later on top; the dots show either way.
+    lxw_chart_series* model = chart_add_series(chart, nullptr, nullptr);
+    chart_series_set_categories(model, "O-C chart data", 1, 0, last, 0);
+    chart_series_set_values(model, "O-C chart data", 1, 3, last, 3);
+    chart_series_set_name(model, "model: light-travel time");
+    lxw_chart_line modelLine = LineOf(0x009E73, 1.25F);
+    chart_series_set_line(model, &modelLine);
+    chart_series_set_marker_type(model, LXW_CHART_MARKER_NONE);
     lxw_chart_line noLine{};
     noLine.none = LXW_TRUE;
     struct Dots {
@@ -262,7 +271,8 @@ void AddTimings(Book& book, std::vector<std::string>& notes)
         chart_series_set_name(series, dots.Name);
         chart_series_set_line(series, &noLine);
         chart_series_set_marker_type(series, dots.Marker);
-        chart_series_set_marker_size(series, 6);
+        // Min II's open diamonds larger than Min I's dots, so that neither hides the other.
+        chart_series_set_marker_size(series, dots.Filled ? 4 : 7);
         lxw_chart_line border = LineOf(dots.Colour, 1.75F);
         chart_series_set_marker_line(series, &border);
         lxw_chart_fill fill{};
@@ -270,13 +280,6 @@ void AddTimings(Book& book, std::vector<std::string>& notes)
         fill.none = dots.Filled ? LXW_FALSE : LXW_TRUE;
         chart_series_set_marker_fill(series, &fill);
     }
-    lxw_chart_series* model = chart_add_series(chart, nullptr, nullptr);
-    chart_series_set_categories(model, "O-C chart data", 1, 0, last, 0);
-    chart_series_set_values(model, "O-C chart data", 1, 3, last, 3);
-    chart_series_set_name(model, "model: light-travel time");
-    lxw_chart_line modelLine = LineOf(0x009E73, 2.25F);
-    chart_series_set_line(model, &modelLine);
-    chart_series_set_marker_type(model, LXW_CHART_MARKER_NONE);
     StyleChart(chart, "O-C diagram", "epoch E (cycles since the first Min I)", "O-C (periods of the star pair)");
     // The axis stays at O-C = 0, its numbers below the plot, clear of the dots.
     chart_axis_set_label_position(chart->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);

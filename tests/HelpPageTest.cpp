@@ -143,7 +143,12 @@ TEST_F(HelpPageBehindTheQuestions, TheDialogHidesNoTextOfThePageAndEveryInputSho
         ASSERT_EQ(showings.size(), 5u);
         int dialogTop = Screen().Height(), dialogBottom = 0, dialogLeft = Screen().Width(), dialogRight = 0;
         for (const Showing& seen : showings) {
-            EXPECT_EQ(seen.pointSize, pointSize);
+            // The asked font where the page fits in it; on a smaller screen (800 x 600) a smaller one.
+            if (Screen().Width() >= 1024) {
+                EXPECT_EQ(seen.pointSize, pointSize);
+            }
+            EXPECT_LE(seen.pointSize, pointSize);
+            EXPECT_EQ(seen.pointSize, showings.front().pointSize) << "one font for the whole input";
             EXPECT_EQ(seen.inkUnderDialog, 0) << "text under the dialog at " << seen.dialog.x() << ","
                                               << seen.dialog.y() << " " << seen.dialog.width() << "x"
                                               << seen.dialog.height();

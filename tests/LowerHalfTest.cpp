@@ -5,6 +5,8 @@
 // strip follows the panel down and up again with its dots. Also the breaking of lines into rows itself.
 #include "Animation.h"
 #include "GraphKernel.h"
+#include "SceneDrawing.h"
+#include "SetUp.h"
 #include "LegendLines.h"
 #include "LowerHalf.h"
 #include "OminusCStrip.h"
@@ -12,6 +14,7 @@
 #include "StatusPanel.h"
 #include "TextRows.h"
 #include "TimingMode.h"
+#include "VideoRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -178,9 +181,13 @@ TEST_F(LowerHalfRun, EveryTextFitsTheScreenAndNoneCoversAnotherOrTheStrip)
                 StatusPanelBottom() - 1, strip.Top, strip.Bottom, layout.KeyLinesTop);
     ASSERT_GE(texts.size(), 12u);
     const bool stripShown = strip.Bottom - strip.Top >= layout.RowHeight;
+    EXPECT_TRUE(stripShown) << "an O-C strip on every screen, 800 x 600 included";
     if (Width() >= 1024) {
-        EXPECT_TRUE(stripShown) << "an O-C strip from 1024 x 768 up";
         EXPECT_GE(strip.Bottom - strip.Top, 3 * layout.RowHeight);
+    }
+    // The design's 10-point cell for the panel where the rows allow: on every screen from 1024 x 768 up.
+    if (Width() >= 1024) {
+        EXPECT_GE(layout.TextSize, 10);
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const ShownText& t = texts[i];
@@ -212,7 +219,7 @@ TEST_F(LowerHalfRun, EveryTextFitsTheScreenAndNoneCoversAnotherOrTheStrip)
 
     // What the eye sees: no text colour in the last character's width of the lower half, outside the strip.
     std::vector<TColor> textColours;
-    for (std::int32_t colour : {GraphKernel::White, GraphKernel::LightRed, GraphKernel::DarkGray})
+    for (std::int32_t colour : {GraphKernel::White, GraphKernel::LightRed, GraphKernel::DarkGray, GraphKernel::LightGray})
         textColours.push_back(FensterGraf::Palette[colour]);
     int atEdge = 0;
     for (int y = GraphKernel::MaxY() / 2 + 1; y < Height(); ++y) {
@@ -232,7 +239,16 @@ TEST_F(LowerHalfRun, TheKeyLinesListEveryKeyAndKeepTheDesignsWords)
         if (line.Colour == GraphKernel::LightRed && line.Y >= LowerHalf().KeyLinesTop) rows.push_back(&line);
     ASSERT_FALSE(rows.empty());
     std::sort(rows.begin(), rows.end(), [](const LegendLine* a, const LegendLine* b) { return a->Y < b->Y; });
-    const int cell = GraphKernel::CellHeight;
+    // The key lines' rows are their font's cells: the set-up's where the rows allow, else a smaller one.
+    int cell = 0;
+    {
+        const PanelFont font(LowerHalf().KeyTextSize);
+        cell = GraphKernel::CellHeight;
+    }
+    if (Width() == 1600 && Height() == 1024) {
+        EXPECT_EQ(LowerHalf().KeyTextSize, 12) << "the design's font";
+    }
+    EXPECT_GE(LowerHalf().KeyTextSize, 8);
     EXPECT_EQ(rows.back()->Y, GraphKernel::MaxY());
     EXPECT_EQ(LowerHalf().KeyLinesTop, GraphKernel::MaxY() - static_cast<int>(rows.size()) * cell);
 
@@ -331,20 +347,21 @@ TEST_F(LowerHalfRun, ALongPanelLineBreaksAtAWordAndTheStripFollowsThePanelWithIt
 
 TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
 {
-    // A lap of the planet at an edge-on orbit fills the strip with dots from edge to edge; then the orbit is
-    // tilted far (p = 10, no more eclipses), so that the planet's path reaches down through the strip.
+    // Thirty periods at an edge-on orbit fill the strip's left part with dots; then the orbit is tilted far
+    // (p = -10, no more eclipses), so that the planet's path reaches down through the strip, from right to
+    // left, while the lap with those dots lasts (the strip shows one lap at a time).
     SetUpWith(0, 15);
     Press('t');
-    Periods(100);
+    Periods(30);
     const OminusCRows strip = OminusCStripRows();
     if (strip.Bottom - strip.Top < LowerHalf().RowHeight) GTEST_SKIP() << "no room for the strip on this screen";
-    const std::vector<EclipseTiming> timings = EclipseTimings();
-    ASSERT_GE(timings.size(), 90u);
     for (int i = 0; i < 400; ++i) {
-        Key(Qt::Key_Down);
+        Key(Qt::Key_Up);
         Tick();
     }
-    ASSERT_NEAR(EclipseParameter, 10.0, 1e-9);
+    ASSERT_NEAR(EclipseParameter, -10.0, 1e-9);
+    const std::vector<EclipseTiming> timings = EclipseTimings();
+    ASSERT_GE(timings.size(), 55u);
 
     const auto planetBox = [] {
         for (const DrawnDisk& disk : DrawnDisks)
@@ -377,6 +394,7 @@ TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
         Tick();
     }
     ASSERT_FALSE(inStrip(planetBox())) << "the planet stayed over the strip";
+    ASSERT_EQ(OminusCLap(), 0) << "the pass ended within the lap of the dots";
     EXPECT_EQ(StatusPanelBottom() + LowerHalf().RowHeight / 2, strip.CaptionTop) << "the strip stayed in place";
 
     int differing = 0;
@@ -392,6 +410,153 @@ TEST_F(LowerHalfRun, ThePlanetPassingOverTheStripLeavesNoHoleInItsCaptionOrDots)
     }
     std::printf("the planet's pass: %s the caption, over %d dots\n", crossedCaption ? "over" : "beside", coveredDots);
     EXPECT_TRUE(crossedCaption || coveredDots > 0) << "the planet passed neither the caption nor a dot";
+}
+
+TEST_F(LowerHalfRun, TimingAndVideoLinesAndTheStripWithItsTimeAxisAreOnTheScreen)
+{
+    SetUpWith(0, 30);
+    Press('t');
+    Press('v');
+    Periods(12);
+    Tick();
+    // The panel's timing and video lines, each with every row on the screen.
+    std::string shown;
+    for (const ShownText& text : StatusPanelTexts()) {
+        shown += text.Text + "\n";
+        EXPECT_LE(text.Bottom, LowerHalf().KeyLinesTop) << Describe(text);
+    }
+    for (const char* label : {"\n Timing:", "\n O-C:", "\n Video:"})
+        EXPECT_NE(shown.find(label), std::string::npos) << label << " in\n" << shown;
+    const OminusCRows strip = OminusCStripRows();
+    ASSERT_GE(strip.Bottom - strip.Top, 2 * LowerHalf().RowHeight) << "a strip below the panel";
+
+    // Every dot at least 5 pixels across; Min I filled yellow, Min II an open light cyan ring, next to each
+    // other and apart (the model's line may cross a dot's middle).
+    ASSERT_GE(OminusCDotSize(), 5);
+    const int r = OminusCDotRadius();
+    ASSERT_GE(EclipseTimings().size(), 20u);
+    const TColor yellow = FensterGraf::Palette[GraphKernel::Yellow], cyan = FensterGraf::Palette[GraphKernel::LightCyan];
+    for (const EclipseTiming& e : EclipseTimings()) {
+        const int x = OminusCColumn(e.Measured), y = OminusCRow(e.OminusC);
+        if (e.Type == Model::MinimumType::Primary) {
+            EXPECT_EQ(Screen().Pixel(x, y - r), yellow) << "E = " << e.Epoch;
+            const TColor inside = Screen().Pixel(x, y - r + 1);
+            EXPECT_TRUE(inside == yellow || inside == FensterGraf::Palette[GraphKernel::LightGreen])
+                << "filled, E = " << e.Epoch;
+            EXPECT_EQ(Screen().Pixel(x, y + r), yellow) << "E = " << e.Epoch;
+        } else {
+            EXPECT_EQ(Screen().Pixel(x, y - r), cyan) << "E = " << e.Epoch;
+            EXPECT_EQ(Screen().Pixel(x, y + r), cyan) << "E = " << e.Epoch;
+            EXPECT_NE(Screen().Pixel(x, y - r + 1), cyan) << "open, E = " << e.Epoch;
+        }
+    }
+
+    // The time axis: ticks across the zero line at the quarters of the lap, and their times written below
+    // the dots' reach.
+    const std::vector<OminusCTick> ticks = OminusCTicks();
+    std::vector<std::string> texts;
+    for (const OminusCTick& tick : ticks) texts.push_back(tick.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0", "25", "50", "75", "100 P"}));
+    const TColor grey = FensterGraf::Palette[GraphKernel::LightGray];
+    const int zero = OminusCRow(0);
+    for (const int x : {0, Width() / 4, Width() / 2, 3 * Width() / 4, Width() - 1}) {
+        int tick = 0;
+        for (int dx = -1; dx <= 1; ++dx) tick += CountInRect(grey, x + dx, zero - 2, x + dx + 1, zero + 3) == 5;
+        EXPECT_EQ(tick, 1) << "a tick across the zero line at column " << x;
+    }
+    int labels = 0;
+    for (const ShownText& text : OminusCCaptionTexts()) {
+        if (std::find(texts.begin(), texts.end(), text.Text) == texts.end()) continue;
+        ++labels;
+        EXPECT_GE(text.Top, strip.Bottom + r + 1) << Describe(text) << " below the dots";
+        EXPECT_GT(CountInRect(FensterGraf::Palette[GraphKernel::White], static_cast<int>(text.Left),
+                              static_cast<int>(text.Top), static_cast<int>(text.Right), static_cast<int>(text.Bottom)),
+                  3)
+            << Describe(text) << " written";
+    }
+    EXPECT_EQ(labels, 5);
+    // The video finished and named before the window goes.
+    FinishVideoNow();
+    EXPECT_FALSE(VideoRecording());
+}
+
+TEST_F(LowerHalfRun, TheLightCurveHasItsBrightnessScaleAndTimeAxisAlsoAfterClearing)
+{
+    SetUpWith(0, 30);
+    Periods(3);
+    const TColor grey = FensterGraf::Palette[GraphKernel::LightGray];
+    const int top = PlotStripTop(), bottom = PlotStripTop() + PlotStripRows;
+    auto axisLines = [&] {
+        std::vector<const LegendLine*> lines;
+        for (const LegendLine& line : KeptLegendLines())
+            if (line.Colour == GraphKernel::LightGray) lines.push_back(&line);
+        return lines;
+    };
+    auto ink = [&](const LegendLine& line) {
+        return CountInRect(grey, static_cast<int>(line.Left), static_cast<int>(line.Top), static_cast<int>(line.Right),
+                           static_cast<int>(line.Bottom));
+    };
+    const std::vector<const LegendLine*> lines = axisLines();
+    std::vector<std::string> texts;
+    for (const LegendLine* line : lines) texts.push_back(line->Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "0", "0", "0.5", "1", "1.5", "2 P"}));
+    ASSERT_EQ(lines.size(), 7u);
+    // The scale inside the strip at its left edge: 1 (the total light) near the top, 0 near the bottom.
+    EXPECT_TRUE(lines[0]->Top > top && lines[0]->Bottom < top + PlotStripRows / 2) << "1 at the top";
+    EXPECT_TRUE(lines[1]->Bottom <= bottom && lines[1]->Top > top + PlotStripRows / 2) << "0 at the bottom";
+    // The time axis below the strip, clear of the legends, each number centred on its phase (the first and
+    // the last kept inside the screen).
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        EXPECT_GE(lines[k]->Top, bottom) << lines[k]->Text;
+        EXPECT_LE(lines[k]->Bottom, LowerHalf().LegendsBottom) << lines[k]->Text;
+        EXPECT_LE(lines[k]->Right, Width() - GraphKernel::CellWidth) << lines[k]->Text;
+        const int phaseColumn = static_cast<int>((k - 2) * (Width() - 1) / 4);
+        if (k > 2 && k + 1 < lines.size()) {
+            EXPECT_NEAR((lines[k]->Left + lines[k]->Right) / 2.0, phaseColumn, 2.0) << lines[k]->Text;
+        }
+        EXPECT_EQ(CountInRect(grey, phaseColumn - 1, bottom + 1, phaseColumn + 2, bottom + 4), 3) << "tick " << k;
+    }
+    std::vector<int> before;
+    for (const LegendLine* line : lines) {
+        before.push_back(ink(*line));
+        EXPECT_GT(before.back(), 3) << line->Text << " written";
+    }
+    // "l" blanks the strip; the scale and the ticks come back, the numbers below stay.
+    Press('l');
+    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_GE(ink(*lines[k]), before[k]) << lines[k]->Text;
+}
+
+TEST_F(LowerHalfRun, ThePlanetIsEightPixelsAcrossAtLeastAndErasedAsDrawn)
+{
+    SetUpWith(1.5, 30);
+    const int pairAcross = static_cast<int>((1 + Star1Radius + 0.5) * GraphKernel::MaxX() / 11);
+    EXPECT_GE(2 * PlanetPixelRadius, 8);
+    EXPECT_GE(2 * PlanetPixelRadius, 0.03 * pairAcross);
+    if (Width() == 1600) {
+        EXPECT_EQ(PlanetPixelRadius, 4) << "the design's size where it is large enough";
+    }
+    // Steps of a steep orbit, the planet over the lower half too: only the planet's disk of now is blue.
+    const TColor blue = FensterGraf::Palette[GraphKernel::LightBlue];
+    for (int step = 0; step < 40 * StepsPerPeriod; step += 7) {
+        for (int i = 0; i < 7; ++i) Tick();
+        const auto planet = std::find_if(DrawnDisks.begin(), DrawnDisks.end(),
+                                         [](const DrawnDisk& d) { return d.Radius == PlanetPixelRadius; });
+        ASSERT_NE(planet, DrawnDisks.end());
+        const int inDisk = CountInRect(blue, planet->X - planet->Radius, planet->Y - planet->Radius,
+                                       planet->X + planet->Radius, planet->Y + planet->Radius);
+        ASSERT_EQ(CountInRect(blue, 0, 0, Width(), Height()), inDisk) << "blue left behind at step " << step;
+    }
+}
+
+TEST(PlanetSize, TheOrbitsScaleButEightPixelsAndThreePercentOfThePairAtLeast)
+{
+    struct Case {
+        int orbitRadius, pairAcross, want;
+    };
+    // 1600 x 1024 (4, 254), 1280 x 720 (3, 203), 1920 x 1080 (5, 305), a pair of two large stars at 1920
+    // (5, 349), and a wide pair on a wide screen, where 3 % is the most.
+    for (const Case c : {Case{4, 254, 4}, Case{3, 203, 4}, Case{5, 305, 5}, Case{5, 349, 6}, Case{9, 700, 11}})
+        EXPECT_EQ(PlanetRadiusFor(c.orbitRadius, c.pairAcross), c.want) << c.orbitRadius << ", " << c.pairAcross;
 }
 
 }  // namespace

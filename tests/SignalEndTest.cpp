@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -193,10 +194,24 @@ protected:
     {
         scratch = MakeScratchDirectory("eclipsetiming-signal");
         ASSERT_FALSE(scratch.empty());
-        // The probes' private runtime directory (Qt asks for one); they run in directories below it.
+        // The probes' private runtime directory (Qt asks for one); they run in directories below it. The
+        // temporary folder in which a workbook is made goes with it too: a kill leaves it behind.
         setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+        const char* tmpdir = std::getenv("TMPDIR");
+        previousTmpdir = tmpdir != nullptr ? std::optional<std::string>(tmpdir) : std::nullopt;
+        setenv("TMPDIR", scratch.c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(scratch); }
+    void TearDown() override
+    {
+        if (previousTmpdir) {
+            setenv("TMPDIR", previousTmpdir->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        fs::remove_all(scratch);
+    }
+
+    std::optional<std::string> previousTmpdir;
 
     fs::path scratch;
 };

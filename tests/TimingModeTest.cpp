@@ -167,7 +167,40 @@ TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
         if (!TimingMode) Press('t');
         ASSERT_TRUE(TimingMode);
         ASSERT_TRUE(Star1BehindIsMinI()) << "star 1 has the brighter surface";
-        Periods(100.3);
+        Periods(99.9);
+        // Near the lap's end: a filled yellow dot on each Min I, an open light cyan one on each Min II; the
+        // model's line may cross a dot's middle.
+        const int r = OminusCDotRadius();
+        for (const EclipseTiming& e : EclipseTimings()) {
+            const std::int32_t x = OminusCColumn(e.Measured);
+            const std::int32_t y = OminusCRow(e.OminusC);
+            if (e.Type == MinimumType::Primary) {
+                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
+                const TColor inside = Screen().Pixel(x, y - r + 1);
+                EXPECT_TRUE(inside == Colour(GraphKernel::Yellow) || inside == Colour(GraphKernel::LightGreen))
+                    << "filled (or crossed by the model's line), E = " << e.Epoch;
+                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
+            } else {
+                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
+                EXPECT_NE(Screen().Pixel(x, y - r + 1), Colour(GraphKernel::LightCyan)) << "open, E = " << e.Epoch;
+                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
+            }
+        }
+        // The model's line across the whole strip, drawn over the dots, and through them.
+        int columnsWithCurve = 0;
+        for (int x = 0; x < 1600; ++x)
+            columnsWithCurve += CountInRect(Colour(GraphKernel::LightGreen), x, Strip().Top, x + 1, Strip().Bottom + 1) > 0;
+        EXPECT_GT(columnsWithCurve, 1600 * (99.9 - 1) / 100) << "from the first Min I on";
+        const std::vector<EclipseTiming> minIOfTheLap = OfType(MinimumType::Primary);
+        for (const std::size_t n : {10u, 50u, 90u}) {
+            const EclipseTiming& e = minIOfTheLap[n];
+            const std::int32_t x = OminusCColumn(e.Measured);
+            int curveRow = -1;
+            for (int y = Strip().Top; y <= Strip().Bottom; ++y)
+                if (Screen().Pixel(x, y) == Colour(GraphKernel::LightGreen)) curveRow = y;
+            EXPECT_NEAR(curveRow, OminusCRow(e.OminusC), 2) << "through the dot of E = " << e.Epoch;
+        }
+        Periods(0.4);
 
         // Min I with star 1 behind at 0.75, 1.75, ... 99.75 periods; Min II after the first Min I at 1.25,
         // ... 99.25 (the one at 0.25 comes before the ephemeris).
@@ -218,38 +251,6 @@ TEST_F(TimingRun, TimesBothEclipsesOfAHundredPeriodsToWellBelowAStep)
         std::printf("p %.1f, %3d steps per period: largest |measured - true| %.2e, largest O-C residual %.2e periods\n",
                     c.p, c.steps, largestError, largestResidual);
 
-        // A filled yellow dot on each Min I, an open light cyan one on each Min II (the last lap's few steps
-        // have drawn over the first dots' columns); the model's line may cross a dot's middle.
-        const int r = OminusCDotRadius();
-        for (const EclipseTiming& e : EclipseTimings()) {
-            if (e.Measured < 1.5) continue;
-            const std::int32_t x = OminusCColumn(e.Measured);
-            const std::int32_t y = OminusCRow(e.OminusC);
-            if (e.Type == MinimumType::Primary) {
-                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
-                const TColor inside = Screen().Pixel(x, y - r + 1);
-                EXPECT_TRUE(inside == Colour(GraphKernel::Yellow) || inside == Colour(GraphKernel::LightGreen))
-                    << "filled (or crossed by the model's line), E = " << e.Epoch;
-                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::Yellow)) << "E = " << e.Epoch;
-            } else {
-                EXPECT_EQ(Screen().Pixel(x, y - r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
-                EXPECT_NE(Screen().Pixel(x, y - r + 1), Colour(GraphKernel::LightCyan)) << "open, E = " << e.Epoch;
-                EXPECT_EQ(Screen().Pixel(x, y + r), Colour(GraphKernel::LightCyan)) << "E = " << e.Epoch;
-            }
-        }
-        // The model's line across the whole strip, drawn over the dots, and through them.
-        int columnsWithCurve = 0;
-        for (int x = 0; x < 1600; ++x)
-            columnsWithCurve += CountInRect(Colour(GraphKernel::LightGreen), x, Strip().Top, x + 1, Strip().Bottom + 1) > 0;
-        EXPECT_GT(columnsWithCurve, 1590);
-        for (const std::size_t n : {10u, 50u, 90u}) {
-            const EclipseTiming& e = minI[n];
-            const std::int32_t x = OminusCColumn(e.Measured);
-            int curveRow = -1;
-            for (int y = Strip().Top; y <= Strip().Bottom; ++y)
-                if (Screen().Pixel(x, y) == Colour(GraphKernel::LightGreen)) curveRow = y;
-            EXPECT_NEAR(curveRow, OminusCRow(e.OminusC), 2) << "through the dot of E = " << e.Epoch;
-        }
     }
 }
 
@@ -781,7 +782,7 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
 {
     SetUpWith(ProposedAnswers);
     Press('t');
-    Periods(100.3);
+    Periods(99.9);
     const OminusCRows rows = Strip();
     ASSERT_GT(rows.Bottom, rows.Top + 10);
     const int width = GraphKernel::MaxX() + 1;
@@ -807,7 +808,6 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     auto expectDotsAtTheirPlaces = [&](const char* when) {
         const int r = OminusCDotRadius();
         for (const EclipseTiming& e : EclipseTimings()) {
-            if (e.Measured < 1.5) continue;  // the last lap's steps have drawn over the first dots' columns
             const TColor colour = e.Type == MinimumType::Primary ? yellow : cyan;
             EXPECT_EQ(Screen().Pixel(OminusCColumn(e.Measured), OminusCRow(e.OminusC) + r), colour)
                 << when << ", E = " << e.Epoch;
@@ -815,7 +815,7 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     };
 
     EXPECT_EQ(OminusCScaleText(), "\xB1" "0.06 P");
-    EXPECT_GE(OminusCDotSize(), 3);
+    EXPECT_GE(OminusCDotSize(), 5);
     const DotRows before = dotRows();
     const int height = rows.Bottom - rows.Top + 1;
     EXPECT_GE(before.bottom - before.top + 1, height / 2) << "the wave spans at least half the strip";
@@ -852,6 +852,49 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     EXPECT_GT(largest, 0.035);
     EXPECT_LE(largest, OminusCScale());
     expectDotsAtTheirPlaces("tilted, after \"-\"");
+}
+
+// Past the planet's lap (100 periods) the strip starts afresh as the red curve does, with the next lap's
+// times on its axis; the timings of every lap stay for the file.
+TEST_F(TimingRun, TheStripShowsOneLapAtATimeAndTheTimingsKeepThemAll)
+{
+    SetUpWith(ProposedAnswers);
+    Press('t');
+    Periods(99.9);
+    const int r = OminusCDotRadius();
+    const int firstLap = DotsOnScreen();
+    ASSERT_GT(firstLap, 150 * 9) << "a lap of dots";
+    EXPECT_EQ(OminusCLap(), 0);
+    Periods(0.4);
+    EXPECT_EQ(OminusCLap(), 1);
+    EXPECT_EQ(DotsOnScreen(), 0) << "no dot of the first lap left";
+    std::vector<std::string> texts;
+    for (const OminusCTick& tick : OminusCTicks()) texts.push_back(tick.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"100", "125", "150", "175", "200 P"}));
+    for (const ShownText& text : OminusCCaptionTexts()) {
+        if (text.Text != "100" && text.Text != "200 P") continue;
+        EXPECT_GT(CountInRect(Colour(GraphKernel::White), static_cast<int>(text.Left), static_cast<int>(text.Top),
+                              static_cast<int>(text.Right), static_cast<int>(text.Bottom)),
+                  3)
+            << text.Text << " written for the new lap";
+    }
+
+    Periods(30);
+    const std::size_t all = EclipseTimings().size();
+    EXPECT_GE(all, 2u * 129) << "every lap's timings kept";
+    int inThisLap = 0;
+    for (const EclipseTiming& e : EclipseTimings()) {
+        if (e.Measured < 100) continue;
+        ++inThisLap;
+        const TColor colour = Colour(e.Type == MinimumType::Primary ? GraphKernel::Yellow : GraphKernel::LightCyan);
+        EXPECT_EQ(Screen().Pixel(OminusCColumn(e.Measured), OminusCRow(e.OminusC) - r), colour) << "E = " << e.Epoch;
+    }
+    EXPECT_GE(inThisLap, 58);
+    // Nothing beyond the present's column: the first lap's dots there are gone.
+    const int now = OminusCColumn(TotalTime) + r + 1;
+    EXPECT_EQ(CountInRect(Colour(GraphKernel::Yellow), now, Strip().Top - r, 1600, Strip().Bottom + r + 1) +
+                  CountInRect(Colour(GraphKernel::LightCyan), now, Strip().Top - r, 1600, Strip().Bottom + r + 1),
+              0);
 }
 
 }  // namespace

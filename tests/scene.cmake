@@ -14,6 +14,10 @@ foreach(screen 800x600 1024x768 1280x720)
   set_tests_properties(lower_half_test_${screen} PROPERTIES TIMEOUT 300 LABELS offscreen ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-${screen}.json")
 endforeach()
+# And at a desktop scale of 200 %: the surface of 3200 x 2048 with text as tall on the screen as at 100 %.
+add_test(NAME lower_half_test_scale2 COMMAND lower_half_test)
+set_tests_properties(lower_half_test_scale2 PROPERTIES TIMEOUT 300 LABELS offscreen ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/screen-3200x2048.json;QT_SCALE_FACTOR=2")
 add_test(NAME lower_half_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_layout.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(lower_half_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)

@@ -842,8 +842,9 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     SetUpWith(tilted);
     TimingAmplitude = DefaultTimingAmplitude;
     EXPECT_NE(TimingModeStatus().find("by up to A sin i = 0.04 periods (A = 0.05)"), std::string::npos) << TimingModeStatus();
-    Periods(100.3);
-    ASSERT_GT(OfType(MinimumType::Primary).size(), 90u);
+    // Within the planet's first lap, so that every dot timed is on the strip.
+    Periods(60.3);
+    ASSERT_GT(OfType(MinimumType::Primary).size(), 55u);
     EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");
     Press('-');
     EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -39,25 +40,59 @@ std::function<void(const std::string&)>& Reporter()
 // ---- Signals that end the program ----------------------------------------------------------------------
 
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// After a second ending signal the files being finished get this long before the program ends at once.
+constexpr unsigned SecondsToFinishAfterSecondSignal = 1;
 
 // The handler writes the signal's number into the pipe; the event loop watches its other end.
 int SignalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t PendingSignal = 0;
+// Ending signals so far; the handler may run on any of the program's threads.
+std::atomic<int> EndingSignalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// From a signal handler: the default action of an ending signal, at once.
+[[noreturn]] void EndAtOnceBy(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    ::_exit(128 + signal);
+}
 
 extern "C" void NoteEndingSignal(int signal)
 {
-    if (PendingSignal != 0) {
-        // Asked again while the first is on its way: the default action, at once.
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    const int seen = ++EndingSignalsSeen;
+    if (seen == 1) {
+        PendingSignal = signal;
+        const int savedErrno = errno;
+        const char byte = static_cast<char>(signal);
+        const ::ssize_t ignored = ::write(SignalPipe[1], &byte, 1);
+        (void)ignored;
+        errno = savedErrno;
         return;
     }
-    PendingSignal = signal;
-    const int savedErrno = errno;
-    const char byte = static_cast<char>(signal);
-    const ::ssize_t ignored = ::write(SignalPipe[1], &byte, 1);
-    (void)ignored;
-    errno = savedErrno;
+    // Asked again while the first is on its way (Ctrl+C pressed twice, a second kill): what is being
+    // finished gets a moment more; a third time, or once the moment is over, the default action at once.
+    if (seen == 2) {
+        ::alarm(SecondsToFinishAfterSecondSignal);
+        return;
+    }
+    EndAtOnceBy(signal);
+}
+
+extern "C" void FinishingTimeOver(int)
+{
+    EndAtOnceBy(PendingSignal != 0 ? static_cast<int>(PendingSignal) : SIGTERM);
+}
+
+// exit() from elsewhere (Qt's X11 support ends the program so when its display goes away) runs the
+// shut-down steps too, so that a video being recorded is finished and named.
+extern "C" void RunShutdownStepsAtExit()
+{
+    RunShutdownSteps();
 }
 
 [[noreturn]] void EndProgramBySignal(int signal)
@@ -77,7 +112,12 @@ extern "C" void NoteEndingSignal(int signal)
 
 void AtProgramEnd(std::function<void()> shutdownStep)
 {
-    ShutdownSteps().push_back(std::move(shutdownStep));
+    auto& steps = ShutdownSteps();
+    // Registered anew whenever the first step of a while comes: what exit() calls last-registered first,
+    // and everything that the new step relies on exists by now, so it is torn down only after the step has
+    // run.
+    if (steps.empty()) std::atexit(RunShutdownStepsAtExit);
+    steps.push_back(std::move(shutdownStep));
 }
 
 void RunShutdownSteps()
@@ -116,10 +156,15 @@ void EndProgramOnSignals()
     });
     struct sigaction action {};
     action.sa_handler = NoteEndingSignal;
+    // One handler at a time on a thread: a signal that comes meanwhile waits for it.
     sigemptyset(&action.sa_mask);
+    for (const int signal : EndingSignals) sigaddset(&action.sa_mask, signal);
+    sigaddset(&action.sa_mask, SIGALRM);
     // Interrupted system calls carry on: the signal is dealt with by the event loop, not where it struck.
     action.sa_flags = SA_RESTART;
     for (const int signal : EndingSignals) sigaction(signal, &action, nullptr);
+    action.sa_handler = FinishingTimeOver;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 bool SleepUnlessEnding(std::chrono::steady_clock::time_point until)

@@ -11,6 +11,8 @@ namespace Platform {
 
 // Ends the program at once with exit status 0 after the registered shut-down steps, newest first.
 [[noreturn]] void EndProgram();
+// The steps run however the program ends short of a kill: through EndProgram, RunShutdownSteps, or exit()
+// called from anywhere else (Qt's X11 support calls exit(1) when the X server goes away).
 void AtProgramEnd(std::function<void()> shutdownStep);
 // Runs the registered shut-down steps, newest first, each once: where the program ends by returning from
 // its message loop (its window closed) rather than through EndProgram.
@@ -20,8 +22,10 @@ void RunShutdownSteps();
 // shut-down steps, as soon as the event loop runs again (a dialog's own loop included): a file that the
 // current tick is writing is finished first. The exit status is 0; after SIGHUP the program ends by that
 // signal itself once the steps have run, so that whoever started it sees the hang-up. A second of these
-// signals while the first waits, or while the steps run, ends the program at once. The signal handlers
-// only note the signal; everything else runs on the user-interface thread. Call once, with the
+// signals while the first waits, or while the steps run (Ctrl+C pressed twice in a terminal), leaves them
+// about a second more to finish what they are finishing; a third, or the end of that second, ends the
+// program at once by the signal's default action. The signal handlers only count and note the signals
+// (SIGALRM measures the second); everything else runs on the user-interface thread. Call once, with the
 // application object in place.
 void EndProgramOnSignals();
 // Sleeps until the time has come, or until such a signal waits to end the program: false then, at once.

@@ -2,11 +2,17 @@
 #include "FileWriting.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <set>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +33,95 @@ std::string DirectoryOf(const std::string& path)
     return directory.empty() ? "." : directory;
 }
 
+// ---- Hidden drafts ---------------------------------------------------------------------------------------
+//
+// Where the file system has no unnamed files, a file being written stands under ".partial-PID-N.tmp" in its
+// directory: PID is the writing process, N tells its files apart. While the file is written its writer holds
+// a lock on it as well, which tells a live writer on another machine (a shared network folder) or in another
+// process namespace from one that is gone. A writer killed outright leaves its draft behind; the next
+// process that saves into the directory removes it.
+
+constexpr std::string_view DraftPrefix = ".partial-";
+constexpr std::string_view DraftSuffix = ".tmp";
+
+std::string DraftName(pid_t process, unsigned attempt)
+{
+    return std::string(DraftPrefix) + std::to_string(process) + "-" + std::to_string(attempt) + std::string(DraftSuffix);
+}
+
+// The writer's process id, when name is that of a draft, or 0.
+pid_t DraftWriter(std::string_view name)
+{
+    if (!name.starts_with(DraftPrefix) || !name.ends_with(DraftSuffix)) return 0;
+    name.remove_prefix(DraftPrefix.size());
+    name.remove_suffix(DraftSuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+    pid_t process = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, process);
+    return error == std::errc() && end == name.data() + dash && process > 0 ? process : 0;
+}
+
+bool ProcessRuns(pid_t process)
+{
+    // EPERM: it runs, as another user.
+    return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the drafts in the directory whose writer has ended: plain files of this user under a draft's name,
+// whose process no longer runs and which nobody holds locked. Anything else under such a name stays.
+void RemoveAbandonedDrafts(const std::string& directory)
+{
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* listing = ::fdopendir(dirFd);
+    if (listing == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t writer = DraftWriter(entry->d_name);
+        if (writer == 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
+        struct stat named {};
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        // The file opened is the one looked at, and no writer elsewhere holds it. A file system without
+        // locks leaves the decision to the process id.
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (same && unlocked) ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Once in each directory that the process saves into, when it first does.
+void RemoveAbandonedDraftsOnce(const std::string& directory)
+{
+    static std::mutex guard;
+    static std::set<std::string> done;
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(directory, error).lexically_normal().string();
+    if (error) return;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!done.insert(absolute).second) return;
+    }
+    RemoveAbandonedDrafts(directory);
+}
+
+// Errors of link() that say the file system has no hard links rather than that this one failed.
+bool NoLinksHere(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 }  // namespace
 
 // The file being written, in the destination's directory (a name given later cannot cross file systems).
@@ -39,6 +134,7 @@ public:
     TemporaryFile(const std::string& directory, const std::string& destination, mode_t mode)
         : directory_(directory), destination_(destination)
     {
+        RemoveAbandonedDraftsOnce(directory);
         if (UnnamedFiles) fd_ = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             // Only a path through /proc gives an unnamed file a name; without /proc, use a hidden name.
@@ -52,6 +148,8 @@ public:
         // name then meets and reports).
         fd_ = CreateHidden(mode, hiddenPath_);
         if (fd_ < 0) Fail(destination_, errno);
+        // Held until the file is closed (where locks are to be had at all).
+        ::flock(fd_, LOCK_EX | LOCK_NB);
     }
     ~TemporaryFile()
     {
@@ -115,7 +213,8 @@ public:
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) Fail(name, errno);
         if (::link(hiddenPath_.c_str(), name.c_str()) == 0) return true;
         if (errno == EEXIST) return false;
-        Fail(name, errno);
+        if (!NoLinksHere(errno)) Fail(name, errno);
+        return NameThroughExclusiveFile(name);
     }
 
     // Gives the finished file the name, replacing the plain file that stands there. An unnamed file gets a
@@ -140,7 +239,35 @@ public:
 private:
     std::string HiddenName(unsigned attempt) const
     {
-        return directory_ + "/.partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        return directory_ + "/" + DraftName(::getpid(), attempt);
+    }
+
+    // Neither a no-replace rename nor a link (exFAT or FAT through FUSE, some network shares): the name is
+    // taken by creating it exclusively, which the file system refuses where anything stands, and the
+    // complete file, synced to the disk first, is renamed onto that empty file of our own. False when the name
+    // is taken. Only a kill between the two steps can leave the empty file behind.
+    bool NameThroughExclusiveFile(const std::string& name)
+    {
+        // Linux syncs a file's data through any descriptor of it.
+        const int complete = ::open(hiddenPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (complete < 0) Fail(name, errno);
+        const int synced = ::fsync(complete) == 0 ? 0 : errno;
+        ::close(complete);
+        // EINVAL: a file system that has nothing to sync.
+        if (synced != 0 && synced != EINVAL) Fail(name, synced);
+        const int reserved = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (reserved < 0) {
+            if (errno == EEXIST) return false;
+            Fail(name, errno);
+        }
+        ::close(reserved);
+        if (::rename(hiddenPath_.c_str(), name.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(name.c_str());
+            Fail(name, error);
+        }
+        hiddenPath_.clear();
+        return true;
     }
 
     // A new file under a hidden name of this process in the directory: its descriptor, or -1 with errno.

@@ -5,9 +5,15 @@
 // first and give it its name only afterwards, so a failed write (a full disk, a read-only directory) leaves
 // no partial file and every name holds either its old file or the complete new one. Even a process killed
 // in the middle leaves nothing behind: a file without a name goes with its process. (On file systems that
-// have no unnamed files the file is written under a hidden temporary name instead, which only such a kill
-// can leave behind; replacing a file passes through a hidden name for the moment between the end of the
+// have no unnamed files the file is written under a hidden temporary name instead, ".partial-PID-N.tmp",
+// which only such a kill can leave behind, and which the first save of a later process into that
+// directory removes; replacing a file passes through a hidden name for the moment between the end of the
 // writing and the replacement.)
+//
+// The name is given by a step that fails where the name is taken: a link or a no-replace rename. Where the
+// file system has neither (exFAT and FAT through FUSE), the name is first created exclusively, which fails
+// likewise, and the complete file, synced to the disk, is renamed onto that empty file of our own; a kill
+// between those two steps leaves the empty file under the name.
 //
 // - A file of a numbered series that must never replace anything (pictures 01, 02, ..., exports D01, ...):
 //       Platform::WriteNumberedFile(counter, [&](std::int32_t n) { return NameFor(n); }, contents);

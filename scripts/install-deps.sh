@@ -31,6 +31,7 @@ test_packages=(
   weston qt6-wayland      # a Wayland session for the tests: weston headless, and Qt's Wayland support
   imagemagick             # a second BMP reader for the picture tests, and screenshots
   ffmpeg                  # ffmpeg and ffprobe: the video tests decode what key "v" recorded
+  exfat-fuse exfatprogs fuse3  # a USB stick's exFAT through FUSE, made and mounted by the saving test
   unzip                   # the workbook test reads the parts of key "d"'s workbook
   libreoffice-calc-nogui  # the workbook test has LibreOffice Calc open it (headless)
   desktop-file-utils appstream man-db  # the installation test's validators

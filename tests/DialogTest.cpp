@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -306,6 +307,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"Narrow", QRect(100, 20, 301, 300), 79},
         PlacementCase{"NoMainWindow", QRect(), 628}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+// Window systems keep a dialog above the window it belongs to, and some centre it there: every showing
+// names the main window as its owner.
+TEST_F(DialogTest, EveryShowingBelongsToTheMainWindow)
+{
+    CreateMainWindow();
+    window->setGeometry(0, 0, 800, 600);
+    window->winId();
+    std::vector<const QWindow*> owners;
+    const auto owner = [&owners](TEingabeDialog& shown) {
+        owners.push_back(shown.windowHandle() != nullptr ? shown.windowHandle()->transientParent() : nullptr);
+        PressEnter();
+    };
+    for (int showing = 0; showing < 2; ++showing) {
+        DialogScript script({owner});
+        std::string text = "0.5";
+        GraphKernel::InputString("Radius", text);
+    }
+    ASSERT_EQ(owners.size(), 2u);
+    for (const QWindow* seen : owners) EXPECT_EQ(seen, window->windowHandle());
+}
 
 // The hint a user would see resting the pointer on widget; empty when none shows.
 QString HintShownOver(QWidget* widget)

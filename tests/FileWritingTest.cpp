@@ -1,6 +1,8 @@
 // Whole files: those of a numbered series never replace anything, not even when two processes write one
-// series into one directory at the same moment; none is seen, or left behind by a killed writer, before it
-// is complete; a replaced file keeps its permissions.
+// series into one directory at the same moment; none is seen before it is complete; a replaced file keeps
+// its permissions. All of it on file systems without unnamed files, and on those that have neither a
+// no-replace rename nor hard links (exFAT through FUSE) too. A draft that a killed writer leaves behind is
+// removed by the next process that saves into its directory.
 #include "FileWriting.h"
 #include "ScratchDirectoryTest.h"
 
@@ -18,30 +20,101 @@
 #include <string>
 #include <vector>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The system calls by which a finished file gets its name, failing on request: as on a file system that has
+// neither a no-replace rename nor hard links (exFAT through FUSE says EINVAL and EPERM), or with an error
+// in one of the last steps.
+struct FaultSwitches {
+    bool NoLinks = false;
+    int SyncError = 0;
+    int RenameError = 0;
+} Faults;
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    if (Faults.NoLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags) noexcept
+{
+    if (Faults.NoLinks && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, flags));
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (Faults.RenameError != 0) {
+        errno = Faults.RenameError;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+// Where the file system has no links, every file is synced before it is named; what reaches the disk is not
+// what these tests look at, and a real sync of each of the 1,500 files of the test with three writers at
+// once takes seconds, so the call only succeeds (or fails on request).
+extern "C" int fsync(int fd)
+{
+    if (Faults.SyncError != 0) {
+        errno = Faults.SyncError;
+        return -1;
+    }
+    if (Faults.NoLinks) return 0;
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test twice: with files written without a name until complete, and under hidden names as on file
-// systems that have no unnamed files.
-class WholeFiles : public ScratchDirectoryTest, public ::testing::WithParamInterface<bool> {
+// How the file system lets a finished file be named.
+enum class Naming {
+    Unnamed,     // files without a name until complete (ext4, tmpfs, XFS, Btrfs)
+    HiddenName,  // hidden names and the no-replace rename (FAT and exFAT in the kernel, NFS)
+    NoLinks,     // hidden names, and neither that rename nor hard links (exFAT and FAT through FUSE)
+};
+
+const char* NameOf(Naming naming)
+{
+    return naming == Naming::Unnamed ? "Unnamed" : naming == Naming::HiddenName ? "HiddenName" : "NoLinks";
+}
+
+void PrintTo(Naming naming, std::ostream* out)
+{
+    *out << NameOf(naming);
+}
+
+// Each test for each way of naming.
+class WholeFiles : public ScratchDirectoryTest, public ::testing::WithParamInterface<Naming> {
 protected:
     WholeFiles() : ScratchDirectoryTest("numbered-files") {}
 
     void SetUp() override
     {
         ScratchDirectoryTest::SetUp();
-        Platform::UseUnnamedFiles(GetParam());
+        Platform::UseUnnamedFiles(Unnamed());
+        Faults.NoLinks = GetParam() == Naming::NoLinks;
     }
     void TearDown() override
     {
         Platform::UseUnnamedFiles(true);
+        Faults = FaultSwitches{};
         ScratchDirectoryTest::TearDown();
     }
+
+    static bool Unnamed() { return GetParam() == Naming::Unnamed; }
 
     // pic01.bmp .. pic99.bmp, then pic100.bmp and so on, in the test's directory.
     Platform::NumberedName Series() const
@@ -56,7 +129,9 @@ protected:
 
 TEST_P(WholeFiles, ProcessesWritingOneSeriesAtOnceKeepEveryFile)
 {
-    constexpr int PerWriter = 500;
+    // Without links each file is renamed onto an empty one of the same name, and ext4 (where the tests
+    // usually run) starts writing the renamed file's data to the disk then, which takes milliseconds a file.
+    const int PerWriter = GetParam() == Naming::NoLinks ? 100 : 500;
     const std::vector<std::string> writerNames{"A", "B", "C"};
     int start[2];
     ASSERT_EQ(pipe(start), 0);
@@ -187,15 +262,19 @@ TEST_P(WholeFiles, AWriterKilledMidwayLeavesNothingWhereFilesHaveNoNameUntilComp
     const std::vector<std::string> during = Names();
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    if (GetParam()) {
+    if (Unnamed()) {
         EXPECT_EQ(during, std::vector<std::string>{}) << "the file being written has a name";
         EXPECT_EQ(Names(), std::vector<std::string>{}) << "the kill left something behind";
     } else {
-        // Without unnamed files the hidden name stands while the file is written, and such a kill leaves it.
+        // Without unnamed files the hidden name stands while the file is written, and such a kill leaves it,
+        // until the next save into the directory.
         ASSERT_EQ(during.size(), 1u);
-        EXPECT_EQ(during[0].rfind(".partial-", 0), 0u) << during[0];
+        EXPECT_EQ(during[0], ".partial-" + std::to_string(child) + "-0.tmp");
         EXPECT_EQ(Names(), during);
     }
+    std::int32_t counter = 0;
+    Platform::WriteNumberedFile(counter, Series(), std::string("next"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"pic01.bmp"});
 }
 
 TEST_P(WholeFiles, AReplacedFileKeepsItsPermissionsAndNothingElseIsLeft)
@@ -230,7 +309,7 @@ TEST_P(WholeFiles, DraftsWrittenAtOnceAreNamedInTurnAndADroppedOneLeavesNothing)
     EXPECT_EQ(a.ProvisionalName(), Series()(1));
     EXPECT_EQ(b.ProvisionalName(), Series()(1));
     // Until published a draft has no name at all, or (without unnamed files) a hidden one of its own.
-    if (GetParam()) {
+    if (Unnamed()) {
         EXPECT_EQ(Names(), std::vector<std::string>{}) << "a draft has a name";
     } else {
         ASSERT_EQ(Names().size(), 2u);
@@ -266,7 +345,130 @@ TEST_P(WholeFiles, DraftsWrittenAtOnceAreNamedInTurnAndADroppedOneLeavesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WholeFiles, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& way) { return way.param ? "Unnamed" : "HiddenName"; });
+INSTANTIATE_TEST_SUITE_P(Ways, WholeFiles, ::testing::Values(Naming::Unnamed, Naming::HiddenName, Naming::NoLinks),
+                         [](const ::testing::TestParamInfo<Naming>& way) { return NameOf(way.param); });
+
+class NoLinksHere : public ScratchDirectoryTest {
+protected:
+    NoLinksHere() : ScratchDirectoryTest("no-links") {}
+    void SetUp() override
+    {
+        ScratchDirectoryTest::SetUp();
+        Platform::UseUnnamedFiles(false);
+        Faults.NoLinks = true;
+    }
+    void TearDown() override
+    {
+        Platform::UseUnnamedFiles(true);
+        Faults = FaultSwitches{};
+        ScratchDirectoryTest::TearDown();
+    }
+};
+
+// Where neither a no-replace rename nor a link is to be had, a failure in the last steps (the sync, the
+// rename onto the name taken) leaves nothing behind, not even the name taken, and gives its own reason.
+TEST_F(NoLinksHere, AFailureInTheLastStepsLeavesNothingAndSaysWhy)
+{
+    const struct {
+        const char* step;
+        int FaultSwitches::*fault;
+        int error;
+    } cases[] = {
+        {"sync", &FaultSwitches::SyncError, EIO},
+        {"rename", &FaultSwitches::RenameError, ENOSPC},
+    };
+    const Platform::NumberedName series = [this](std::int32_t number) {
+        return (dir / ("pic" + std::to_string(number) + ".bmp")).string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Faults.*c.fault = c.error;
+        std::int32_t counter = 0;
+        try {
+            Platform::WriteNumberedFile(counter, series, std::string("picture"));
+            ADD_FAILURE() << "no error";
+        } catch (const Platform::FileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(series(1)), std::string::npos) << message;
+            EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
+        }
+        Faults.*c.fault = 0;
+        EXPECT_EQ(counter, 1);
+        EXPECT_EQ(Names(), std::vector<std::string>{});
+    }
+    // And with nothing failing, the same save works.
+    std::int32_t counter = 0;
+    EXPECT_EQ(Platform::WriteNumberedFile(counter, series, std::string("picture")), series(1));
+    EXPECT_EQ(Read("pic1.bmp"), "picture");
+    EXPECT_EQ(Names(), std::vector<std::string>{"pic1.bmp"});
+}
+
+class AbandonedDrafts : public ScratchDirectoryTest {
+protected:
+    AbandonedDrafts() : ScratchDirectoryTest("abandoned-drafts") {}
+};
+
+// The first save into a directory removes the drafts whose writer is gone, and nothing else: not a draft
+// of a process that runs, nor one that a writer elsewhere holds locked, nor anything under a draft's name
+// that is not a plain file of this user, nor a name that only looks like a draft's.
+TEST_F(AbandonedDrafts, TheFirstSaveIntoADirectoryRemovesOnlyThoseOfEndedWriters)
+{
+    // A process that has ended, and one that runs and holds a lock on a file handed to it.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string runs = std::to_string(getppid());
+    auto draft = [](const std::string& process, int n) { return ".partial-" + process + "-" + std::to_string(n) + ".tmp"; };
+
+    const std::vector<std::string> removed{draft(gone, 0), draft(gone, 12)};
+    for (const std::string& name : removed) std::ofstream(dir / name) << "half a picture";
+    std::vector<std::string> kept{draft(runs, 0), draft(gone, 1), draft(gone, 2), draft(gone, 3), draft(gone, 4),
+                                  "target", ".partial-" + gone + ".tmp", ".partial--0.tmp", ".partial-" + gone + "-0.tmp~",
+                                  ".partial-" + gone + "-x.tmp", ".partial-99999999999999999999-0.tmp", "partial-" + gone + "-0.tmp"};
+    std::ofstream(dir / draft(runs, 0)) << "being written";
+    std::ofstream(dir / "target") << "a file of the user's";
+    fs::create_symlink("target", dir / draft(gone, 1));
+    fs::create_directory(dir / draft(gone, 2));
+    ASSERT_EQ(mkfifo((dir / draft(gone, 3)).c_str(), 0600), 0);
+    std::ofstream(dir / draft(gone, 4)) << "being written elsewhere";
+    for (std::size_t i = 6; i < kept.size(); ++i) std::ofstream(dir / kept[i]) << "not a draft";
+    if (geteuid() == 0) {
+        kept.push_back(draft(gone, 5));
+        std::ofstream(dir / draft(gone, 5)) << "another user's";
+        ASSERT_EQ(chown((dir / draft(gone, 5)).c_str(), 65534, 65534), 0);
+    }
+    // A writer on another machine or in another process namespace, whose process id means nothing here,
+    // holds its draft locked while it writes.
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = open((dir / draft(gone, 4)).c_str(), O_WRONLY);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        if (write(locked[1], "1", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(locked[1]);
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    close(locked[0]);
+
+    std::int32_t counter = 0;
+    const std::string saved = Platform::WriteNumberedFile(counter, [this](std::int32_t n) {
+        return (dir / ("pic" + std::to_string(n) + ".bmp")).string();
+    }, std::string("picture"));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+
+    kept.push_back("pic1.bmp");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(Read("target"), "a file of the user's");
+    EXPECT_EQ(Read(draft(runs, 0)), "being written");
+}
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The program ended by signals while it writes its files, as a session's end, a "kill" or a power-down
-// script would: SIGTERM, SIGINT and SIGHUP end it as Ctrl+C does, finishing the file being written, and
-// not even SIGKILL can leave a partial or hidden file behind. The program is the signal probe (see
-// SignalProbe.cpp), killed at random moments.
+// script would: SIGTERM, SIGINT and SIGHUP end it as Ctrl+C does, finishing the file being written, and so
+// do two of them in quick succession (Ctrl+C pressed twice in a terminal); not even SIGKILL can leave a
+// partial file behind, and where the file system has no unnamed files the hidden draft that SIGKILL leaves
+// is removed by the next run. The program is the signal probe (see SignalProbe.cpp), killed at random
+// moments.
 #include "Bitmap.h"
 #include "ScratchDirectory.h"
 #include "VideoProbe.h"
@@ -38,7 +40,8 @@ using Clock = std::chrono::steady_clock;
 // The probe, started in a directory of its own with its standard output in a pipe.
 class Probe {
 public:
-    Probe(const std::string& task, const fs::path& directory)
+    // way "hidden": files are written under hidden names, as on file systems without unnamed files.
+    Probe(const std::string& task, const fs::path& directory, const std::string& way = "")
     {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return;
@@ -46,7 +49,7 @@ public:
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
             if (chdir(directory.c_str()) != 0) _exit(126);
-            execl(SIGNAL_PROBE, SIGNAL_PROBE, task.c_str(), static_cast<char*>(nullptr));
+            execl(SIGNAL_PROBE, SIGNAL_PROBE, task.c_str(), way.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -79,6 +82,7 @@ public:
     }
 
     void Signal(int signal) const { kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
 
     // The wait status once the probe has ended, or -1 if it is still running when the time is up.
     int WaitForEnd(std::chrono::milliseconds limit)
@@ -318,18 +322,101 @@ TEST_F(SignalEnd, TermIntAndHangUpEndTheProgramThroughItsShutDownWhereverItWaits
     }
 }
 
-TEST_F(SignalEnd, ASecondSignalEndsTheProgramAtOnceWhenTheShutDownHangs)
+// Ctrl+C pressed twice in a terminal, or two kills 20 ms apart, in the middle of a video or of film frames:
+// the second signal lets the file being finished be finished, without unnamed files too.
+TEST_F(SignalEnd, ASecondSignalRightAfterTheFirstStillLetsTheFileBeFinished)
 {
-    Probe probe("stuck", scratch);
-    ASSERT_TRUE(probe.Started());
-    ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << probe.Output();
-    probe.Signal(SIGTERM);
-    ASSERT_TRUE(probe.WaitForLine("stuck", 20s)) << "the shut-down steps never started: " << probe.Output();
-    const Clock::time_point sent = Clock::now();
-    probe.Signal(SIGTERM);
-    const int status = probe.WaitForEnd(20s);
-    EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << Describe(status);
-    EXPECT_LT(Clock::now() - sent, 10s);
+    const struct {
+        const char* task;
+        int signal;
+        std::chrono::milliseconds latest;
+    } cases[] = {{"video", SIGINT, 300ms}, {"film", SIGTERM, 300ms}};
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (const char* way : {"", "hidden"}) {
+        for (const auto& c : cases) {
+            for (int run = 0; run < 2; ++run) {
+                const auto delay =
+                    std::chrono::milliseconds(std::uniform_int_distribution<long>(0, c.latest.count())(random));
+                SCOPED_TRACE(std::string(c.task) + (*way != 0 ? " under hidden names" : "") + ", two " +
+                             strsignal(c.signal) + " after " + std::to_string(delay.count()) + " ms");
+                const fs::path directory = scratch / (std::string(c.task) + way + std::to_string(run));
+                fs::create_directory(directory);
+                Probe probe(c.task, directory, way);
+                ASSERT_TRUE(probe.Started());
+                ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << "the program never got busy: " << probe.Output();
+                std::this_thread::sleep_for(delay);
+                probe.Signal(c.signal);
+                std::this_thread::sleep_for(20ms);
+                probe.Signal(c.signal);
+                const int status = probe.WaitForEnd(30s);
+                EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Describe(status);
+                std::size_t files = 0;
+                EXPECT_EQ(CheckFiles(directory, files), "");
+                if (std::string(c.task) == "video") {
+                    EXPECT_EQ(files, 1u) << "the video was not finished";
+                }
+                fs::remove_all(directory);
+            }
+        }
+    }
+}
+
+// A shut-down that hangs: a second signal ends the program after about a second, a third at once.
+TEST_F(SignalEnd, ASecondSignalEndsAHangingShutDownAfterASecondAndAThirdAtOnce)
+{
+    for (const int count : {2, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " signals");
+        Probe probe("stuck", scratch);
+        ASSERT_TRUE(probe.Started());
+        ASSERT_TRUE(probe.WaitForLine("busy", 60s)) << probe.Output();
+        probe.Signal(SIGTERM);
+        ASSERT_TRUE(probe.WaitForLine("stuck", 20s)) << "the shut-down steps never started: " << probe.Output();
+        const Clock::time_point sent = Clock::now();
+        // Apart, as a signal that comes while the same one waits is lost in it.
+        for (int n = 1; n < count; ++n) {
+            if (n > 1) std::this_thread::sleep_for(20ms);
+            probe.Signal(SIGTERM);
+        }
+        const int status = probe.WaitForEnd(20s);
+        const auto took = Clock::now() - sent;
+        EXPECT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << Describe(status);
+        if (count == 2) {
+            EXPECT_GT(took, 900ms) << "the second signal did not give the shut-down its second";
+            EXPECT_LT(took, 5s);
+        } else {
+            EXPECT_LT(took, 900ms) << "the third signal did not end the program at once";
+        }
+        for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
+    }
+}
+
+// Without unnamed files, SIGKILL in the middle of a video leaves its hidden draft; the next run removes it
+// when it first saves into the directory.
+TEST_F(SignalEnd, TheDraftThatAKillLeavesIsRemovedByTheNextRun)
+{
+    const fs::path directory = scratch / "shared";
+    fs::create_directory(directory);
+    Probe killed("video", directory, "hidden");
+    ASSERT_TRUE(killed.Started());
+    ASSERT_TRUE(killed.WaitForLine("busy", 60s)) << killed.Output();
+    std::this_thread::sleep_for(300ms);
+    const std::string draft = ".partial-" + std::to_string(killed.Pid()) + "-0.tmp";
+    killed.Signal(SIGKILL);
+    killed.WaitForEnd(10s);
+    ASSERT_TRUE(fs::is_regular_file(directory / draft)) << "the video being recorded left no draft";
+
+    Probe next("film", directory, "hidden");
+    ASSERT_TRUE(next.Started());
+    ASSERT_TRUE(next.WaitForLine("busy", 60s)) << next.Output();
+    for (int i = 0; i < 100 && !fs::exists(directory / "eclipsetimingF001.bmp"); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(directory / "eclipsetimingF001.bmp")) << "the next run saved nothing";
+    next.Signal(SIGTERM);
+    const int status = next.WaitForEnd(30s);
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Describe(status);
+    std::size_t files = 0;
+    EXPECT_FALSE(fs::exists(directory / draft)) << "the killed run's draft is still there";
+    EXPECT_EQ(CheckFiles(directory, files), "");
 }
 
 }  // namespace

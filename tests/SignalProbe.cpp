@@ -8,11 +8,13 @@
 //   wait      a step that waits 30 s after it is drawn
 //   stuck     film mode, and a shut-down step that hangs for 30 s after writing "stuck"
 // It runs in the current directory, writes "busy" on standard output once it is, and "shut down" from a
-// shut-down step if the program ends through them.
+// shut-down step if the program ends through them. A second argument "hidden" has it write its files
+// under hidden names while they are written, as on file systems without unnamed files.
 #include "Animation.h"
 #include "Application.h"
 #include "Eingabe.h"
 #include "FensterGraf.h"
+#include "FileWriting.h"
 #include "Framework.h"
 #include "GraphKernel.h"
 #include "SetUp.h"
@@ -43,9 +45,10 @@ int main(int argc, char** argv)
     const std::string task = argc > 1 ? argv[1] : "";
     if (task != "film" && task != "video" && task != "data" && task != "question" && task != "wait" &&
         task != "stuck") {
-        std::fprintf(stderr, "usage: %s film|video|data|question|wait|stuck\n", argv[0]);
+        std::fprintf(stderr, "usage: %s film|video|data|question|wait|stuck [hidden]\n", argv[0]);
         return 2;
     }
+    if (argc > 2 && std::string(argv[2]) == "hidden") Platform::UseUnnamedFiles(false);
     QApplication application(argc, argv);
     Platform::EndProgramOnSignals();
     Platform::AtProgramEnd([] { Say("shut down"); });

@@ -152,6 +152,7 @@ stacking)
   answer_questions "" "" "" ""
   new_input
   expect_question_in_front "" "the first question after Esc"
+  expect_centred "the first question after Esc"
   xdotool key ctrl+c
   expect_exit_zero "Ctrl+C in the question"
   ;;
@@ -296,6 +297,7 @@ frame)
   echo "the question's frame: $extents"
   top=$(sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\), *[0-9]*$/\1/p' <<<"$extents")
   [ "${top:-0}" -ge 10 ] || fail "the window manager gave the question no title bar"
+  expect_centred "the second question"
   help_text_clear_of "the second question"
   answer_questions "" "" "" ""
   new_input

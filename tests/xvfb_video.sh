@@ -4,43 +4,15 @@
 #            a word, is H.264 of the screen's size, and has one frame for each step made while recording
 #            (the steps are named in its metadata); a second recording ended by Ctrl+C plays too, and so
 #            does a third in a new run ended by SIGTERM.
+#   display: the X server goes away while a video is recorded and a data file of 1,000,000 rows is being
+#            written: the program ends, and leaves them, the video playable with a frame for each step, the data file
+#            and its workbook whole.
 #   folders: (under a window manager) in a read-only directory "v" gives one message and no file; two
 #            copies recording into one directory keep both videos; closing the window finishes a video.
 program=$1
 mode=$2
 source "$(dirname "$0")/xvfb_run.sh"
-
-# The first video stream's facts, one key=value a line, every frame counted by decoding.
-probe() {
-  ffprobe -v error -count_frames -select_streams v:0 \
-    -show_entries stream=codec_name,pix_fmt,width,height,nb_read_frames:format_tags=comment \
-    -of default=noprint_wrappers=1 "$1"
-}
-fact() { sed -n "s/^$1=//p" <<<"$2"; }
-
-# Waits up to 30 s for the file; the video is named once the encoder has finished it.
-wait_for_file() {
-  for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.1; done
-  fail "no $1 (there: $(ls -A "$(dirname "$1")" | tr '\n' ' '))"
-}
-
-# A finished video: it decodes without one error, is H.264 in 4:2:0 of the screen's size, and holds one frame
-# for each step the metadata names.
-check_video() {
-  local file=$1 errors facts steps first last frames
-  errors=$(ffmpeg -nostdin -v error -i "$file" -f null - 2>&1) || fail "ffmpeg could not decode $file: $errors"
-  [ -z "$errors" ] || fail "decoding $file: $errors"
-  facts=$(probe "$file")
-  [ "$(fact codec_name "$facts")" = h264 ] || fail "$file: $facts"
-  [ "$(fact pix_fmt "$facts")" = yuv420p ] || fail "$file: $facts"
-  [ "$(fact width "$facts")x$(fact height "$facts")" = 1600x1024 ] || fail "$file is not of the screen's size: $facts"
-  steps=$(fact TAG:comment "$facts" | grep -o 'steps [0-9]* to [0-9]*')
-  read -r _ first _ last <<<"$steps"
-  frames=$(fact nb_read_frames "$facts")
-  echo "$file: $frames frames, $steps, $(stat -c %s "$file") bytes"
-  [ -n "$first" ] && [ "$frames" -eq $((last - first + 1)) ] || fail "$file: $frames frames for $steps"
-  [ "$frames" -ge "$2" ] || fail "$file: only $frames frames"
-}
+source "$(dirname "$0")/video_checks.sh"
 
 # Presses a key in the window, making sure the window has the focus first.
 press() {
@@ -86,6 +58,40 @@ if [ "$mode" = record ]; then
   exit 0
 fi
 
+if [ "$mode" = display ]; then
+  start_program "$program"
+  window=$(wait_for_window '^eclipsetiming$')
+  xdotool mousemove 800 300
+  # 10,000 steps a period: "d" writes 1,000,000 rows, which takes most of a second.
+  answer_questions '' '' '' '' 10000
+  press "$window" v
+  sleep 1.5
+  press "$window" d
+  sleep 0.2
+  kill -TERM "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its display went away"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  # Qt ends the program with status 1 when its X server goes away; the files are finished before.
+  [ "$status" -eq 1 ] && grep -q 'X11 connection broke' "$scratch/.program.err" ||
+    fail "the program ended with status $status, not as it does when its display goes away"
+  check_video "$scratch/eclipsetimingV01.mp4" 10
+  data="$scratch/eclipsetimingD01.csv"
+  [ -f "$data" ] || fail "no data file (there: $(ls -A "$scratch" | tr '\n' ' '))"
+  [ "$(tail -n1 "$data" | cut -d, -f1)" = 999999 ] || fail "the data file is cut short: $(tail -c 200 "$data")"
+  grep -q '^step,time,' "$data" || fail "the data file has no column names"
+  unzip -tq "${data%.csv}.xlsx" >/dev/null || fail "the workbook is not whole: $(unzip -tq "${data%.csv}.xlsx" 2>&1)"
+  [ "$(ls -A "$scratch" | grep -v '^\.' | tr '\n' ' ')" = "eclipsetimingD01.csv eclipsetimingD01.xlsx eclipsetimingV01.mp4 " ] ||
+    fail "files left: $(ls -A "$scratch")"
+  [ -z "$(ls -A "$scratch" | grep '^\.partial')" ] || fail "a temporary file is left: $(ls -A "$scratch")"
+  echo "lost display test passed"
+  exit 0
+fi
+
 [ "$mode" = folders ] || fail "unknown mode $mode"
 
 # Directories that a user without privileges can reach: the superuser ignores permissions, so where the
@@ -101,6 +107,14 @@ run_as=()
 if [ "$(id -u)" -eq 0 ]; then
   chown 65534:65534 "$shared/runtime" "$shared/two"
   run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # Under the sanitizers LeakSanitizer reads the suppressions named in LSAN_OPTIONS, which lie in the
+  # checkout, where nobody may be unable to reach them (a clone under /root): a copy beside the program.
+  if [[ "${LSAN_OPTIONS:-}" =~ (^|:)suppressions=([^:]*) ]]; then
+    suppressions=${BASH_REMATCH[2]}
+    cp "$suppressions" "$shared/bin/lsan-suppressions.txt"
+    chmod 0644 "$shared/bin/lsan-suppressions.txt"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$suppressions/suppressions=$shared/bin/lsan-suppressions.txt}
+  fi
 fi
 # The shared directory's copy of the program, as the user it runs as, in the directory given first.
 start_copy() {

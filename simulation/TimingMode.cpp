@@ -5,6 +5,7 @@
 #include "Photometry.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "Translation.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
@@ -169,22 +170,25 @@ std::string WhyNot(MissedBecause reason, double depth, std::int32_t stepsNeeded)
 {
     switch (reason) {
     case MissedBecause::TooShallow:
-        return "too shallow to time (" + Percent(depth) + " % deep)";
+        return Translation::Format(Tr("too shallow to time (%1$s %% deep)"), {Percent(depth)});
     case MissedBecause::TooFewSteps:
-        return "too few steps per period to time: at least " + NumberText::Integer(stepsNeeded);
+        return Translation::Format(Tr("too few steps per period to time: at least %1$s"),
+                                   {NumberText::Integer(stepsNeeded)});
     case MissedBecause::AmplitudeChanged:
     case MissedBecause::TiltChanged:
     case MissedBecause::NoEclipse:
         break;
     }
-    return "no eclipse at this tilt";
+    return Tr("no eclipse at this tilt");
 }
 
 std::string ProgressOf(MinimumType type)
 {
     const Model::MinimumProgress& progress = Book.Progress(type);
     const std::string name = MinimumName(type) + ": ";
-    const std::string before = progress.Timed > 0 ? " (" + NumberText::Integer(progress.Timed) + " timed before)" : "";
+    const std::string before =
+        progress.Timed > 0 ? " " + Translation::Format(Tr("(%1$s timed before)"), {NumberText::Integer(progress.Timed)})
+                           : "";
     // What the geometry says now comes first: it holds before the next eclipse shows it.
     const Model::TimingConditions now = TimingConditionsNow();
     if (const std::optional<MissedBecause> reason = Book.UntimeableNow(type, now))
@@ -192,10 +196,10 @@ std::string ProgressOf(MinimumType type)
     // Shallower as sampled than the geometry's depth.
     if (progress.LastMissed == MissedBecause::TooShallow) return name + WhyNot(*progress.LastMissed, progress.LastDepth, 0) + before;
     if (progress.Timed > 0)
-        return name + NumberText::Integer(progress.Timed) + " timed, the last O-C " + OminusCText(progress.LastOminusC) +
-               " periods";
-    if (progress.LastTimed) return name + "waiting for the first Min I";
-    return name + "waiting for the next one";
+        return name + Translation::Format(Tr("%1$s timed, the last O-C %2$s periods"),
+                                          {NumberText::Integer(progress.Timed), OminusCText(progress.LastOminusC)});
+    if (progress.LastTimed) return name + Tr("waiting for the first Min I");
+    return name + Tr("waiting for the next one");
 }
 
 // The panel's rows have changed: the strip follows the panel's bottom.
@@ -324,9 +328,10 @@ Model::TimingConditions TimingConditionsNow()
 std::string TimingModeStatus()
 {
     // The delay's amplitude as seen is A sin i: A cos(tilt).
-    return "Timing:     on (\"t\") - light-travel time: the eclipses early and late by up to A sin i = " +
-           ThreeDigits(TimingAmplitude * std::cos(InclinationAngle)) + " periods (A = " +
-           NumberText::Shortest(TimingAmplitude) + "); \"-\"/\"+\": halve/double A";
+    return Translation::Format(Tr("Timing:     on (\"t\") - light-travel time: the eclipses early and late by up to "
+                                  "A sin i = %1$s periods (A = %2$s); \"-\"/\"+\": halve/double A"),
+                               {ThreeDigits(TimingAmplitude * std::cos(InclinationAngle)),
+                                NumberText::Shortest(TimingAmplitude)});
 }
 
 std::string OminusCText(double periods)
@@ -342,16 +347,19 @@ std::string TimingProgressStatus()
     // which on they are gone.
     const Model::TimingConditions now = TimingConditionsNow();
     if (Book.UntimeableNow(MinimumType::Primary, now) == MissedBecause::NoEclipse) {
-        std::string line = "O-C:        no eclipse at this tilt";
+        std::string line = Tr("O-C:        no eclipse at this tilt");
         const double limit = Model::LargestEclipsingParameter(RadiusRatio);
-        if (std::isfinite(limit)) line += " (none beyond p = \xB1" + NumberText::Fixed(limit, 2) + ")";
+        if (std::isfinite(limit))
+            line += " " + Translation::Format(Tr("(none beyond p = %1$s)"), {"\xB1" + NumberText::Fixed(limit, 2)});
         const std::int64_t minI = Book.Progress(MinimumType::Primary).Timed;
         const std::int64_t minII = Book.Progress(MinimumType::Secondary).Timed;
         if (minI + minII > 0)
-            line += "; " + NumberText::Integer(minI) + " Min I and " + NumberText::Integer(minII) + " Min II timed before";
+            line += Translation::Format(Tr("; %1$s Min I and %2$s Min II timed before"),
+                                        {NumberText::Integer(minI), NumberText::Integer(minII)});
         return line;
     }
-    return "O-C:        " + ProgressOf(MinimumType::Primary) + ";  " + ProgressOf(MinimumType::Secondary);
+    return Translation::Format(Tr("O-C:        %1$s;  %2$s"),
+                               {ProgressOf(MinimumType::Primary), ProgressOf(MinimumType::Secondary)});
 }
 
 }  // namespace Simulation

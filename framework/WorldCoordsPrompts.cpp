@@ -2,6 +2,7 @@
 #include "WorldCoords.h"
 
 #include "GraphKernel.h"
+#include "Translation.h"
 
 #include <QApplication>
 
@@ -24,23 +25,24 @@ std::function<void(const Refusal&)>& RefusalListener()
 // Why a real answer that did not read as a number is refused.
 std::string RealVerdict(GraphKernel::NumberReading reading, double value)
 {
-    if (reading != GraphKernel::NumberReading::OutOfRange) return "is not a number";
-    return value > 0 ? "is too large to compute with (numbers up to about 1.8e308)"
-                     : "is too far below zero to compute with (numbers down to about -1.8e308)";
+    // TRANSLATORS: said of the answer typed, which stands before it: "abc is not a number".
+    if (reading != GraphKernel::NumberReading::OutOfRange) return Tr("is not a number");
+    return value > 0 ? Tr("is too large to compute with (numbers up to about 1.8e308)")
+                     : Tr("is too far below zero to compute with (numbers down to about -1.8e308)");
 }
 
 std::string IntegerVerdict(GraphKernel::NumberReading reading, std::int32_t value)
 {
-    if (reading != GraphKernel::NumberReading::OutOfRange) return "is not a whole number";
-    return value > 0 ? "is too large (whole numbers up to 2147483647)"
-                     : "is too far below zero (whole numbers down to -2147483648)";
+    if (reading != GraphKernel::NumberReading::OutOfRange) return Tr("is not a whole number");
+    return value > 0 ? Tr("is too large (whole numbers up to 2147483647)")
+                     : Tr("is too far below zero (whole numbers down to -2147483648)");
 }
 
 }  // namespace
 
 std::string ShownAnswer(const std::string& answer)
 {
-    return answer.empty() ? std::string("an empty answer") : answer;
+    return answer.empty() ? Tr("an empty answer") : answer;
 }
 
 std::string RefusalWords(const Refusal& refusal)

@@ -17,6 +17,7 @@ run_packages=(
   fonts-dejavu-core       # "DejaVu Sans Mono": the window's own fixed-pitch font
   fonts-liberation        # "Liberation Mono" and "Liberation Sans": Courier and the dialog font
   librsvg2-bin            # rsvg-convert: the icon's PNG sizes, drawn from its SVG at build time
+  gettext                 # msgfmt: the catalogues of the program's words in other languages (po/), made at build time
 )
 package_packages=(
   dpkg-dev file           # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies, file the binaries
@@ -65,4 +66,5 @@ else
 fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
+# Several builds may share the machine: wait for another installation's lock rather than fail on it.
 DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

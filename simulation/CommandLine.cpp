@@ -1,42 +1,54 @@
 #include "CommandLine.h"
 
+#include "CodePage.h"
 #include "ProgramIdentity.h"
+#include "Translation.h"
 
 #include <cstring>
 
 namespace {
 
+// A text of the program's (Windows-1252) as the user's terminal shows it, with the program's name put in:
+// the name is written as it came, whatever its bytes.
+std::string ForTerminal(const std::string& text, const std::string& name)
+{
+    return Translation::Format(Platform::LocaleFromWindows1252(text), {name});
+}
+
 void PrintUsage(std::FILE* out, const std::string& name)
 {
-    std::fprintf(out,
-        "Usage: %s [--help | --version]\n"
-        "\n"
-        "An eclipsing binary star with a planet circling the pair, for astronomy lessons. The program\n"
-        "fills the screen, shows its help page and asks five questions (ratios of the radii, masses and\n"
-        "fluxes of the stars, the tilt p of the orbit, time steps per period), then animates the stars and\n"
-        "the planet and plots the light curve and the planet's influence on the period.\n"
-        "\n"
-        "Keys while it runs:\n"
-        "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
-        "  e  single step on/off   p  pause (s, d, v work; any other key goes on)   l  clear the plots\n"
-        "  s  save a picture       f  film: save every step     d  save the curves as data\n"
-        "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
-        "  v  video on/off: the whole screen as an MP4 film for slides\n"
-        "  r  the video's pace: one frame a step, or a planet orbit (100 periods) in 20 s\n"
-        "  Esc  new input          Ctrl+C  end the program\n"
-        "\n"
-        "Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
-        "  %s01.bmp, ...     key s\n"
-        "  %sF001.bmp, ...   film frames\n"
-        "  %sD01.csv, ...    key d, the curves as numbers\n"
-        "  %sD01.xlsx, ...   key d, the same as a spreadsheet workbook with charts\n"
-        "  %sT01.csv, ...    key d in timing mode, the eclipse timings\n"
-        "  %sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"
-        "\n"
-        "Options:\n"
-        "  --help     print this text and exit\n"
-        "  --version  print the name and version and exit\n",
-        name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str());
+    const std::string usage =
+        ForTerminal(Tr("Usage: %1$s [--help | --version]\n"), name) + "\n" +
+        ForTerminal(Tr("An eclipsing binary star with a planet circling the pair, for astronomy lessons. The program\n"
+                       "fills the screen, shows its help page and asks five questions (ratios of the radii, masses and\n"
+                       "fluxes of the stars, the tilt p of the orbit, time steps per period), then animates the stars and\n"
+                       "the planet and plots the light curve and the planet's influence on the period.\n"),
+                    name) +
+        "\n" +
+        ForTerminal(Tr("Keys while it runs:\n"
+                       "  Cursor Left/Right  slower/faster         Cursor Up/Down  tilt the orbit (p)\n"
+                       "  e  single step on/off   p  pause (s, d, v work; any other key goes on)   l  clear the plots\n"
+                       "  s  save a picture       f  film: save every step     d  save the curves as data\n"
+                       "  t  timing mode: eclipses come early and late, each is timed, O-C plotted;  -/+  halve/double it\n"
+                       "  v  video on/off: the whole screen as an MP4 film for slides\n"
+                       "  r  the video's pace: one frame a step, or a planet orbit (100 periods) in 20 s\n"
+                       "  Esc  new input          Ctrl+C  end the program\n"),
+                    name) +
+        "\n" +
+        ForTerminal(Tr("Pictures and data go into the current directory, each under a new number (no file is replaced):\n"
+                       "  %1$s01.bmp, ...     key s\n"
+                       "  %1$sF001.bmp, ...   film frames\n"
+                       "  %1$sD01.csv, ...    key d, the curves as numbers\n"
+                       "  %1$sD01.xlsx, ...   key d, the same as a spreadsheet workbook with charts\n"
+                       "  %1$sT01.csv, ...    key d in timing mode, the eclipse timings\n"
+                       "  %1$sV01.mp4, ...    key v, videos (H.264) of the whole screen\n"),
+                    name) +
+        "\n" +
+        ForTerminal(Tr("Options:\n"
+                       "  --help     print this text and exit\n"
+                       "  --version  print the name and version and exit\n"),
+                    name);
+    std::fputs(usage.c_str(), out);
 }
 
 }  // namespace
@@ -52,7 +64,9 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const st
         } else if (std::strcmp(argv[i], "--version") == 0) {
             version = true;
         } else {
-            std::fprintf(err, "%s: unknown argument '%s' (try --help)\n", programName.c_str(), argv[i]);
+            const std::string message = Translation::Format(
+                Platform::LocaleFromWindows1252(Tr("%1$s: unknown argument '%2$s' (try --help)\n")), {programName, argv[i]});
+            std::fputs(message.c_str(), err);
             return 2;
         }
     }

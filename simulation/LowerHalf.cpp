@@ -5,6 +5,7 @@
 #include "OminusCStrip.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
+#include "Translation.h"
 
 #include <optional>
 
@@ -84,8 +85,8 @@ void WriteKeyLines(const KeyLayout& keys, std::int32_t size)
 void WritePlotLegends(std::int32_t legendRows)
 {
     const std::int32_t plots = MaxY() / 2;
-    const std::string brightness = " ____ Plot of brightness";
-    const std::string influence = " The planets influence on the period";
+    const std::string brightness = " ____ " + Tr("Plot of brightness");
+    const std::string influence = " " + Tr("The planets influence on the period");
     WriteLegendLine(0, plots + 2 * CellHeight, brightness, White);
     if (legendRows >= 2) {
         WriteLegendLine(0, plots + 3 * CellHeight, " ____", LightRed);
@@ -102,12 +103,12 @@ void WritePlotLegends(std::int32_t legendRows)
 std::vector<std::string> KeyLineTexts()
 {
     return {
-        " \"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data (CSV, XLSX), "
-        "\"v\": video for slides on/off, \"r\": its pace",
-        " \"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination",
-        " \"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie on/off, "
-        "\"Esc\": new input",
-        " \"Strg C\": termination of the program",
+        " " + Tr("\"p\": pause, \"t\": timing mode on/off, \"-\"/\"+\": halve/double A, \"d\": data (CSV, XLSX), "
+                 "\"v\": video for slides on/off, \"r\": its pace"),
+        " " + Tr("\"e\": single step on/off, CursorRight/Left: faster/slower, CursorUp/Down: angle of inclination"),
+        " " + Tr("\"l\": clear the plot of brightness, \"s\": storage of the image, \"f\": pictures for a movie on/off, "
+                 "\"Esc\": new input"),
+        " " + Tr("\"Strg C\": termination of the program"),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "CodePage.h"
 #include "BackgroundTask.h"
 #include "DisplayChoice.h"
 #include "Eingabe.h"
@@ -15,10 +16,12 @@
 #include "ProgramIdentity.h"
 #include "SetUp.h"
 #include "Simulation.h"
+#include "Translation.h"
 
 #include <QApplication>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -36,10 +39,15 @@ int RunProgram(int argc, char** argv)
     const std::string executablePath = Platform::ExecutablePath();
     const std::string calledAs = executablePath.empty() && argc > 0 ? argv[0] : executablePath;
     const std::string programName = GraphKernel::DeriveProgramName(calledAs);
+    // The words in the user's language from the start, --help's too; and text for the terminal in its
+    // encoding. (Qt sets the whole locale from the environment in a moment; numbers never follow it.)
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+    Translation::Start(LocateMessageCatalogues(executablePath));
     if (const auto status = AnswerCommandLine(argc, argv, programName, stdout, stderr)) return *status;
     // Qt would abort, with a core and a page of advice, on a display it cannot open: one line instead.
     if (const std::string problem = Platform::PrepareDisplay(); !problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), Platform::LocaleFromWindows1252(problem).c_str());
         return 1;
     }
     // Fontconfig reads its configuration while Qt connects to the display.
@@ -52,7 +60,8 @@ int RunProgram(int argc, char** argv)
     // On Wayland this ties the window to its menu entry and icon; on X11 the entry names the window class.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId()));
     StartFrameworkModules(Platform::ExecutablePath());
-    FensterGraf::TextFileName = LocateHelpPage(FensterGraf::TextFileName);
+    FensterGraf::TextFileName =
+        LocaliseHelpPage(LocateHelpPage(FensterGraf::TextFileName), Translation::Language());
     Simulation::DefaultsSet = false;
     fonts.Wait();
     FensterGraf::TGrundfenster window;

@@ -99,17 +99,18 @@ void ClearRefusal()
 }
 
 template <typename Value, typename Read, typename RefusalOf>
-void Ask(Read read, const std::string& prompt, std::string& text, Value& value, RefusalOf refusal)
+void Ask(Read read, const char* prompt, std::string& text, Value& value, RefusalOf refusal)
 {
     for (;;) {
-        read(prompt, text, value);
+        read(Tr(prompt), text, value);
         const std::string why = refusal(value);
         if (why.empty()) {
             ClearRefusal();
             return;
         }
         // Met like text that does not parse: the bell, the reason in words, and the question again.
-        RefuseAnswer({text, "refused: " + why});
+        // TRANSLATORS: said of the answer typed, which stands before it: "3 refused: star 1 can be ...".
+        RefuseAnswer({text, Translation::Format(Tr("refused: %1$s"), {why})});
     }
 }
 

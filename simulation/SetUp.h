@@ -2,6 +2,7 @@
 // The simulation's frame: the defaults, the help page, the five questions and the set-up of the scene.
 
 #include "TextRows.h"
+#include "Translation.h"
 #include "WorldCoords.h"
 
 #include <cstdint>
@@ -59,11 +60,11 @@ const std::vector<ShownText>& RefusalTexts();
 // The tilt of the orbits for the eclipse parameter as it is now: InclinationAngle and ViewMatrix.
 void TiltOrbit();
 
-// The texts of the prompts and of the legends.
-inline const std::string RadiusRatioPrompt = "Ratio of the star's radii rS1/rS2";
-inline const std::string MassRatioPrompt = "Ratio of masses m1/m2";
-inline const std::string FluxRatioPrompt = "Ratio of fluxes F1/F2";
-inline const std::string ParameterPrompt = "Excentricity of the eclipse (parameter p)";
-inline const std::string StepsPrompt = "Time steps per period";
+// The texts of the prompts, in English: the questions ask them in the user's language (Tr).
+inline constexpr const char* RadiusRatioPrompt = TrNoop("Ratio of the star's radii rS1/rS2");
+inline constexpr const char* MassRatioPrompt = TrNoop("Ratio of masses m1/m2");
+inline constexpr const char* FluxRatioPrompt = TrNoop("Ratio of fluxes F1/F2");
+inline constexpr const char* ParameterPrompt = TrNoop("Excentricity of the eclipse (parameter p)");
+inline constexpr const char* StepsPrompt = TrNoop("Time steps per period");
 
 }  // namespace Simulation

@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "Simulation.h"
 #include "TextRows.h"
+#include "Translation.h"
 #include "model/CurveSample.h"
 #include "model/TimeBase.h"
 
@@ -62,6 +63,7 @@ struct PanelScreen {
     std::array<ShownLine, StatusPanelCapacity> Lines;
     std::chrono::steady_clock::time_point LastRefresh;
     bool ChangeAsked = false;
+    bool LeftOut = false;  // a refresh came too soon after the last one and drew nothing
 };
 PanelScreen Shown;
 
@@ -74,15 +76,15 @@ ShownState CurrentState()
 
 std::string StateLine()
 {
-    if (Paused) return "State:      paused - s, d and v work; any other key goes on";
-    if (SingleStep) return "State:      single step - each key makes one step";
-    return "State:      running";
+    if (Paused) return Tr("State:      paused - s, d and v work; any other key goes on");
+    if (SingleStep) return Tr("State:      single step - each key makes one step");
+    return Tr("State:      running");
 }
 
 std::string SpeedLine()
 {
-    return "Speed:      wait " + NumberText::Integer(StepDelay) + " ms after each step, " +
-           NumberText::Integer(StepsPerPeriod) + " steps per period";
+    return Translation::Format(Tr("Speed:      wait %1$s ms after each step, %2$s steps per period"),
+                               {NumberText::Integer(StepDelay), NumberText::Integer(StepsPerPeriod)});
 }
 
 // The time and the tilt: the tilt is a state and shows at once, the time is a running figure.
@@ -92,27 +94,30 @@ std::string TimeLine()
     const double periodPhase = StepsPerPeriod >= 1 ? Model::PeriodPhaseAtStep(StepCount, StepsPerPeriod) : 0;
     const double tilt = InclinationAngle * 180 / std::numbers::pi;
     const std::string degrees(1, Mathe::DegreeSign);
-    return "Time:       " + NumberText::Fixed(TotalTime, 3) + " periods since the set-up, phase " +
-           NumberText::Fixed(periodPhase, 3) + ";  p = " + NumberText::Fixed(EclipseParameter, 3) + ": orbit tilted " +
-           NumberText::Fixed(tilt, 3) + degrees + " from edge-on (inclination " + NumberText::Fixed(90 - tilt, 3) +
-           degrees + ")";
+    return Translation::Format(Tr("Time:       %1$s periods since the set-up, phase %2$s;  p = %3$s: orbit tilted %4$s "
+                                  "from edge-on (inclination %5$s)"),
+                               {NumberText::Fixed(TotalTime, 3), NumberText::Fixed(periodPhase, 3),
+                                NumberText::Fixed(EclipseParameter, 3), NumberText::Fixed(tilt, 3) + degrees,
+                                NumberText::Fixed(90 - tilt, 3) + degrees});
 }
 
 // The brightness as the frame on the screen shows it, light-travel time included.
 std::string BrightnessLine()
 {
     const double relative = TotalFlux > 0 ? FrameBrightness / TotalFlux : 1;
-    return "Brightness: " + NumberText::Fixed(relative, 5) + " of the total light, " +
-           NumberText::Fixed(Model::MagnitudeDifference(relative), 4) + " mag fainter";
+    return Translation::Format(Tr("Brightness: %1$s of the total light, %2$s mag fainter"),
+                               {NumberText::Fixed(relative, 5), NumberText::Fixed(Model::MagnitudeDifference(relative), 4)});
 }
 
 std::string FilmLine()
 {
-    if (!FilmMode) return "Film:       off";
+    if (!FilmMode) return Tr("Film:       off");
     const std::int64_t frames = Notes.FilmTallyOpen ? Notes.FilmFrames : 0;
     const double megabytes = Notes.FilmTallyOpen ? static_cast<double>(Notes.FilmBytes) / 1e6 : 0;
-    return "Film:       on - " + NumberText::Integer(frames) + (frames == 1 ? " frame, " : " frames, ") +
-           NumberText::Fixed(megabytes, 1) + " MB written since switched on";
+    return Translation::Format(
+        TrN("Film:       on - %1$s frame, %2$s MB written since switched on",
+            "Film:       on - %1$s frames, %2$s MB written since switched on", frames),
+        {NumberText::Integer(frames), NumberText::Fixed(megabytes, 1)});
 }
 
 // Control characters would show as boxes; a message of several lines is shown as one.
@@ -125,11 +130,11 @@ std::string OneLine(std::string text)
 
 std::string FileLine()
 {
-    if (!Notes.LastError.empty()) return "Not saved:  " + OneLine(Notes.LastError);
+    if (!Notes.LastError.empty()) return Translation::Format(Tr("Not saved:  %1$s"), {OneLine(Notes.LastError)});
     if (!Notes.LastFile.empty() && !Notes.LastFolder.empty())
-        return "Last saved: " + Notes.LastFile + " in " + Notes.LastFolder;
-    if (!Notes.LastFile.empty()) return "Last saved: " + Notes.LastFile;
-    return "Last saved: nothing yet";
+        return Translation::Format(Tr("Last saved: %1$s in %2$s"), {Notes.LastFile, Notes.LastFolder});
+    if (!Notes.LastFile.empty()) return Translation::Format(Tr("Last saved: %1$s"), {Notes.LastFile});
+    return Tr("Last saved: nothing yet");
 }
 
 std::int32_t FileLineColour()
@@ -273,7 +278,7 @@ void NoteFilesSaved(const std::vector<std::string>& names)
 
 void NoteSaveFailed(const std::string& message)
 {
-    Notes.LastError = message.empty() ? "unknown error" : message;
+    Notes.LastError = message.empty() ? Tr("unknown error") : message;
     ++Notes.Generation;
 }
 
@@ -292,7 +297,10 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     const ShownState state = CurrentState();
     const bool due = !Shown.Valid || Shown.ChangeAsked || !(state == Shown.State) ||
                      now - Shown.LastRefresh >= StatusRefreshInterval;
-    if (!due) return;
+    if (!due) {
+        Shown.LeftOut = true;
+        return;
+    }
 
     const std::vector<std::string> lines = StatusLines();
     const bool wasValid = Shown.Valid;
@@ -322,8 +330,15 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     Shown.Valid = true;
     Shown.State = state;
     Shown.ChangeAsked = false;
+    Shown.LeftOut = false;
     Shown.LastRefresh = now;
     if ((!wasValid || row != rowsBefore) && StatusPanelMoved != nullptr) StatusPanelMoved();
+}
+
+std::optional<std::chrono::steady_clock::duration> StatusPanelCatchUpIn(std::chrono::steady_clock::time_point now)
+{
+    if (!StatusPanelOn || !Shown.Valid || !Shown.LeftOut) return std::nullopt;
+    return std::max(Shown.LastRefresh + StatusRefreshInterval - now, std::chrono::steady_clock::duration::zero());
 }
 
 std::vector<ShownText> StatusPanelTexts()

@@ -11,6 +11,7 @@
 #include "ScreenRecorder.h"
 #include "Simulation.h"
 #include "StatusPanel.h"
+#include "Translation.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
@@ -149,6 +150,11 @@ bool VideoRecording()
     return Current != nullptr && !Current->Finishing;
 }
 
+bool VideoInProgress()
+{
+    return Current != nullptr;
+}
+
 void ToggleVideo()
 {
     if (VideoRecording()) {
@@ -195,7 +201,8 @@ void FinishedVideoTick()
     // Done while still recording: the encoding failed on the recorder's thread.
     if (!Current->Finishing) {
         const Platform::FileErrorMessage error = Current->Recorder->Failure();
-        StopAfterFailure(error.Drawable.empty() ? Platform::FileError("the video could not be encoded").Message() : error);
+        StopAfterFailure(error.Drawable.empty() ? Platform::FileError(Tr("the video could not be encoded")).Message()
+                                                : error);
     }
     NameFinishedVideo();
 }
@@ -216,28 +223,36 @@ namespace {
 
 std::string PaceText()
 {
-    if (ChosenVideoPace == VideoPace::FrameAStep) return "one frame a step";
-    return "a planet orbit in " + NumberText::Integer(PlanetOrbitFilmSeconds) + " s: a frame every " +
-           NumberText::Integer(StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod)) + " steps";
+    if (ChosenVideoPace == VideoPace::FrameAStep) return Tr("one frame a step");
+    const std::int64_t steps = StepsPerVideoFrame(ChosenVideoPace, StepsPerPeriod);
+    return Translation::Format(TrN("a planet orbit in %1$s s: a frame every %2$s step",
+                                   "a planet orbit in %1$s s: a frame every %2$s steps", steps),
+                               {NumberText::Integer(PlanetOrbitFilmSeconds), NumberText::Integer(steps)});
 }
 
 }  // namespace
 
 std::string VideoStatusLine()
 {
-    if (Current == nullptr) return "Video:      off; the next at " + PaceText() + " (r: the other pace)";
+    if (Current == nullptr)
+        return Translation::Format(Tr("Video:      off; the next at %1$s (r: the other pace)"), {PaceText()});
     const Platform::ScreenRecorder& recorder = *Current->Recorder;
     const std::int64_t frames = recorder.Frames();
     // What the film has grown to: its frames at 30 a second.
     const double playback = static_cast<double>(frames) / VideoFramesPerSecond;
-    std::string line = std::string("Video:      ") + (Current->Finishing ? "finishing " : "recording ") +
-                       Current->Draft->ProvisionalName() + ", " + NumberText::Fixed(playback, 1) +
-                       " s of film (" + NumberText::Integer(frames) + (frames == 1 ? " frame" : " frames") +
-                       ", " + PaceText() + "), " +
-                       NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1) + " MB";
+    const std::string name = Current->Draft->ProvisionalName();
+    const std::string seconds = NumberText::Fixed(playback, 1);
+    const std::string count = NumberText::Integer(frames);
+    const std::string megabytes = NumberText::Fixed(static_cast<double>(recorder.BytesWritten()) / 1e6, 1);
+    std::string line = Translation::Format(
+        Current->Finishing ? TrN("Video:      finishing %1$s, %2$s s of film (%3$s frame, %4$s), %5$s MB",
+                                 "Video:      finishing %1$s, %2$s s of film (%3$s frames, %4$s), %5$s MB", frames)
+                           : TrN("Video:      recording %1$s, %2$s s of film (%3$s frame, %4$s), %5$s MB",
+                                 "Video:      recording %1$s, %2$s s of film (%3$s frames, %4$s), %5$s MB", frames),
+        {name, seconds, count, PaceText(), megabytes});
     if (!Current->Finishing && Current->HeldBackAt.time_since_epoch().count() != 0 &&
         std::chrono::steady_clock::now() - Current->HeldBackAt < HeldBackShownFor)
-        line += " - the steps wait for the encoder";
+        line += Tr(" - the steps wait for the encoder");
     return line;
 }
 

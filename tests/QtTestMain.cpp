@@ -1,5 +1,7 @@
 // The main of the tests that need Qt: a QApplication on the offscreen platform, a private runtime
 // directory, and the framework's start-up state before every test.
+#include "Translation.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // A test run in the program's words of another language names the build's catalogues.
+    if (const char* catalogues = std::getenv("ECLIPSE_TEST_CATALOGUES")) Translation::Start(catalogues);
     const int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(runtime);
     return result;

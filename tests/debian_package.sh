@@ -39,6 +39,7 @@ sort >"$work/expected" <<LIST
 ./usr/bin/eclipsetiming
 ./usr/share/applications/$app_id.desktop
 ./usr/share/doc/eclipsetiming/copyright
+./usr/share/eclipsetiming/eclipsetiming.de.txt
 ./usr/share/eclipsetiming/eclipsetiming.txt
 ./usr/share/icons/hicolor/128x128/apps/$app_id.png
 ./usr/share/icons/hicolor/16x16/apps/$app_id.png
@@ -48,6 +49,7 @@ sort >"$work/expected" <<LIST
 ./usr/share/icons/hicolor/48x48/apps/$app_id.png
 ./usr/share/icons/hicolor/64x64/apps/$app_id.png
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/locale/de/LC_MESSAGES/eclipsetiming.mo
 ./usr/share/man/man1/eclipsetiming.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml
 LIST

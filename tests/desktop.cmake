@@ -4,6 +4,7 @@ add_test(NAME installed_desktop_files
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installed_desktop.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}
           ${ECLIPSE_APP_ID} ${PROJECT_VERSION})
 set_tests_properties(installed_desktop_files PROPERTIES TIMEOUT 120 LABELS install)
+eclipse_tests_with_locales(installed_desktop_files)
 
 add_test(NAME installed_help_page_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installed_help_page_xvfb.sh ${CMAKE_BINARY_DIR})

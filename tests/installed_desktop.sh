@@ -86,10 +86,28 @@ prompts=0
 while IFS= read -r prompt; do
   grep -qF -- "$prompt" "$prefix/.manual" || fail "the manual page lacks the question \"$prompt\""
   prompts=$((prompts + 1))
-done < <(sed -n 's/^inline const std::string [A-Za-z]*Prompt = "\(.*\)";$/\1/p' "$source_dir/simulation/SetUp.h")
+done < <(sed -n 's/^inline constexpr const char\* [A-Za-z]*Prompt = TrNoop("\(.*\)");$/\1/p' "$source_dir/simulation/SetUp.h")
 [ "$prompts" -eq 5 ] || fail "found $prompts questions in SetUp.h, not five"
 
 # The installed program from another directory, without a display.
 answer=$(cd "$prefix/share" && env -i PATH=/usr/bin:/bin "$prefix/bin/eclipsetiming" --version)
 [ "$answer" = "eclipsetiming $version" ] || fail "--version of the installed program: $answer"
+
+# Its words in German: the catalogue and the German help page in their places, found by the installed
+# program from another directory (the locale comes from the tests' set-up, LOCPATH; under the sanitizers
+# their options go with it, whose suppressions cover what glibc keeps of a locale found through LOCPATH).
+for language in $(grep -v '^#' "$source_dir/po/LINGUAS"); do
+  [ -f "$share/locale/$language/LC_MESSAGES/eclipsetiming.mo" ] || fail "not installed: the catalogue for $language"
+done
+[ -f "$share/eclipsetiming/eclipsetiming.de.txt" ] || fail "not installed: the German help page"
+if [ -e "${LOCPATH:-/nonexistent}/de_DE.UTF-8/LC_CTYPE" ]; then
+  answer=$(cd "$share" && env -i PATH=/usr/bin:/bin ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" LOCPATH="$LOCPATH" LANG=de_DE.UTF-8 "$prefix/bin/eclipsetiming" --help | head -n1)
+  [ "$answer" = "Aufruf: eclipsetiming [--help | --version]" ] || fail "--help of the installed program in German: $answer"
+  answer=$(cd "$share" && env -i PATH=/usr/bin:/bin ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" LOCPATH="$LOCPATH" LANG=de_DE.UTF-8 LANGUAGE=fr:de "$prefix/bin/eclipsetiming" --help | head -n1)
+  [ "$answer" = "Aufruf: eclipsetiming [--help | --version]" ] || fail "with LANGUAGE naming a language without a catalogue first: $answer"
+  answer=$(cd "$share" && env -i PATH=/usr/bin:/bin ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" LOCPATH="$LOCPATH" LANG=C LANGUAGE=de "$prefix/bin/eclipsetiming" --help | head -n1)
+  [ "$answer" = "Usage: eclipsetiming [--help | --version]" ] || fail "in the C locale: $answer"
+else
+  fail "the German locale is not made (LOCPATH=${LOCPATH:-})"
+fi
 echo "installed desktop files passed"

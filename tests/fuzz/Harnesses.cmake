@@ -11,7 +11,8 @@ set(fuzz_bmp_sources platform/Bitmap.cpp platform/BitmapFiles.cpp platform/Canva
   platform/FileError.cpp platform/FileWriting.cpp)
 
 set(fuzz_command_line_harness FuzzCommandLine.cpp)
-set(fuzz_command_line_sources simulation/CommandLine.cpp simulation/ProgramIdentity.cpp)
+set(fuzz_command_line_sources simulation/CommandLine.cpp simulation/ProgramIdentity.cpp framework/Translation.cpp
+  platform/CodePage.cpp)
 
 set(fuzz_help_page_harness FuzzHelpPage.cpp)
 set(fuzz_help_page_sources simulation/HelpPage.cpp)

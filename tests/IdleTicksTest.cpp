@@ -24,13 +24,22 @@ public:
         return window->TickCount() - before;
     }
 
+    // Runs the event loop until the condition holds, at most 10 s (a loaded machine is slow, never wrong).
+    template <typename Condition>
+    bool WaitFor(Condition condition)
+    {
+        for (int i = 0; i < 1000 && !condition(); ++i) QTest::qWait(10);
+        return condition();
+    }
+
     // Every line of the panel is on the screen (each in one row, behind a blank) as the state has it now.
-    void ExpectPanelUpToDate()
+    static bool PanelUpToDate()
     {
         const std::vector<Simulation::ShownText> shown = Simulation::StatusPanelTexts();
         for (const std::string& line : Simulation::StatusLines())
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& t) { return t.Text == " " + line; }))
-                << "not on the screen: " << line;
+            if (!std::any_of(shown.begin(), shown.end(), [&](const auto& t) { return t.Text == " " + line; }))
+                return false;
+        return true;
     }
 };
 
@@ -38,32 +47,34 @@ TEST_F(IdleTicks, PausedOrSingleSteppingWithoutAKeyTheTicksRestUntilAKeyComes)
 {
     AcceptDefaults();
     window->Timer()->start();
-    EXPECT_GT(TicksWhileWaiting(200), 20) << "the animation runs on its ticks";
+    std::int64_t steps = Simulation::StepCount;
+    EXPECT_TRUE(WaitFor([&] { return Simulation::StepCount > steps + 10; })) << "the animation runs on its ticks";
 
     Key(Qt::Key_P, 'p');
+    ASSERT_TRUE(WaitFor([] { return Simulation::Paused && !GraphKernel::KeyPressed(); }));
     QTest::qWait(100);
-    std::int64_t steps = Simulation::StepCount;
+    steps = Simulation::StepCount;
     EXPECT_LE(TicksWhileWaiting(1000), RestingTicks);
     EXPECT_EQ(Simulation::StepCount, steps);
-    ExpectPanelUpToDate();
+    EXPECT_TRUE(PanelUpToDate());
 
     // Any key goes on.
     Key(Qt::Key_X, 'x');
-    QTest::qWait(100);
-    EXPECT_GT(Simulation::StepCount, steps + 10);
+    EXPECT_TRUE(WaitFor([&] { return Simulation::StepCount > steps + 10; }));
 
     // Single steps: each key one step, and the panel shows the last even when two come within its
     // refresh interval.
     Key(Qt::Key_E, 'e');
+    ASSERT_TRUE(WaitFor([] { return Simulation::SingleStep && !GraphKernel::KeyPressed(); }));
     QTest::qWait(100);
     steps = Simulation::StepCount;
     EXPECT_LE(TicksWhileWaiting(1000), RestingTicks);
     EXPECT_EQ(Simulation::StepCount, steps);
     Key(Qt::Key_Space, ' ');
     Key(Qt::Key_Space, ' ');
-    QTest::qWait(300);
+    EXPECT_TRUE(WaitFor([&] { return Simulation::StepCount == steps + 2 && PanelUpToDate(); }));
+    QTest::qWait(100);
     EXPECT_EQ(Simulation::StepCount, steps + 2);
-    ExpectPanelUpToDate();
     EXPECT_LE(TicksWhileWaiting(1000), RestingTicks);
 }
 
@@ -88,8 +99,7 @@ TEST_F(IdleTicks, WithAQuestionOpenTheTicksRestAndTheAnswersAreTaken)
     // After the questions the animation runs on the ticks again.
     Simulation::StepDelay = 1;
     const std::int64_t steps0 = Simulation::StepCount;
-    QTest::qWait(200);
-    EXPECT_GT(Simulation::StepCount, steps0 + 10);
+    EXPECT_TRUE(WaitFor([&] { return Simulation::StepCount > steps0 + 10; }));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::unique_ptr<FensterGraf::TGrundfenster> Window;
 std::unique_ptr<Eingabe::TEingabeDialog> Dialog;
 
 constexpr int MeasuredMilliseconds = 6000;
+// While the program waits for a key or an answer: long enough to see a wake-up a second.
+constexpr int IdleMilliseconds = 10000;
 
 double ProcessSeconds()
 {
@@ -53,6 +55,10 @@ Load RunLoopFor(int milliseconds)
     const double cpuBefore = ProcessSeconds();
     QElapsedTimer clock;
     clock.start();
+    // Where the ticks rest, this timer ends the wait for events.
+    QTimer end;
+    end.setSingleShot(true);
+    end.start(milliseconds);
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double wall = clock.nsecsElapsed() * 1e-9;
     return {(ProcessSeconds() - cpuBefore) / wall, wall};
@@ -114,10 +120,16 @@ void BM_Paused(benchmark::State& state)
     Simulation::Paused = true;
     GraphKernel::StepProc = Simulation::SimulationStep;
     Load paused;
-    for (auto _ : state) paused = RunLoopFor(MeasuredMilliseconds);
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        const std::int64_t before = Window->TickCount();
+        paused = RunLoopFor(IdleMilliseconds);
+        ticks = Window->TickCount() - before;
+    }
     GraphKernel::StepProc = GraphKernel::EmptyProc;
     Simulation::Paused = false;
     state.counters["cpu_share"] = paused.share;
+    state.counters["ticks_per_s"] = ticks / paused.seconds;
 }
 BENCHMARK(BM_Paused)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -127,22 +139,26 @@ void BM_QuestionOpen(benchmark::State& state)
     SetUpDefaultScene();
     FensterGraf::Initialized = false;
     GraphKernel::StepProc = Simulation::SimulationStep;
-    double share = 0;
+    double share = 0, ticksPerSecond = 0;
     for (auto _ : state) {
-        QTimer::singleShot(0, [&share] {
+        QTimer::singleShot(0, [&share, &ticksPerSecond] {
             const double cpuBefore = ProcessSeconds();
+            const std::int64_t ticksBefore = Window->TickCount();
             QElapsedTimer clock;
             clock.start();
-            QTimer::singleShot(MeasuredMilliseconds, [] { Dialog->accept(); });
+            QTimer::singleShot(IdleMilliseconds, [] { Dialog->accept(); });
             std::string text = "0.5";
             GraphKernel::InputString("Ratio of the star's radii rS1/rS2", text);
-            share = (ProcessSeconds() - cpuBefore) / (clock.nsecsElapsed() * 1e-9);
+            const double seconds = clock.nsecsElapsed() * 1e-9;
+            share = (ProcessSeconds() - cpuBefore) / seconds;
+            ticksPerSecond = (Window->TickCount() - ticksBefore) / seconds;
         });
-        RunLoopFor(MeasuredMilliseconds + 500);
+        RunLoopFor(IdleMilliseconds + 500);
     }
     GraphKernel::StepProc = GraphKernel::EmptyProc;
     FensterGraf::Initialized = true;
     state.counters["cpu_share"] = share;
+    state.counters["ticks_per_s"] = ticksPerSecond;
 }
 BENCHMARK(BM_QuestionOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 

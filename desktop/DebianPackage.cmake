@@ -1,5 +1,6 @@
 # The Debian package that `cpack -G DEB` makes in the build directory: everything `cmake --install`
-# installs, under /usr, with its library dependencies worked out from the executable by dpkg-shlibdeps.
+# installs, under /usr, with its library dependencies worked out from the executable by dpkg-shlibdeps, and
+# FFmpeg's libraries, which the program loads when it needs them, named by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME eclipsetiming)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -34,7 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's own font and the Courier and dialog fonts are asked for by name; Qt would quietly
-# substitute others and the character cell would change.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+# substitute others and the character cell would change. FFmpeg's libraries are loaded when a video
+# starts, not linked, so dpkg-shlibdeps does not see them: they are named here (see platform/).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, ${ECLIPSE_FFMPEG_PACKAGES}")
 
 include(CPack)

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "GraphKernel.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -65,6 +66,36 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { ReportDown(*event); }
 };
 
+// The events after which a tick may find something to do that the last one did not: the key queue, the
+// mouse, which window is active and what is on the screen change only with them.
+bool WakesTicks(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::ApplicationStateChange:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QEvent::WindowStateChange:
+    case QEvent::Resize:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int32_t ButtonsOf(bool left, bool right)
 {
     if (left && right) return 3;
@@ -74,6 +105,53 @@ std::int32_t ButtonsOf(bool left, bool right)
 }
 
 }  // namespace
+
+// A rest of the ticks: the stopped timer, started again by the first event that wakes the ticks (seen by
+// an application-wide event filter, which passes every event on) or when the limit is reached.
+class TGrundfenster::TTickRest : public QObject {
+public:
+    TTickRest()
+    {
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, this, [this] { End(); });
+    }
+    ~TTickRest() override { Forget(); }
+
+    void Begin(QTimer* ticking, std::chrono::milliseconds atMost)
+    {
+        Forget();
+        stopped_ = ticking;
+        ticking->stop();
+        QCoreApplication::instance()->installEventFilter(this);
+        if (atMost != RestWithoutLimit) limit_.start(atMost);
+    }
+    // The ticks go on.
+    void End()
+    {
+        QPointer<QTimer> stopped = stopped_;
+        Forget();
+        if (stopped != nullptr) stopped->start();
+    }
+    // The rest ends without starting its timer again (the timer's modal window closes).
+    void Forget()
+    {
+        limit_.stop();
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+        stopped_ = nullptr;
+    }
+    bool RestsOn(const QTimer* timer) const { return stopped_ != nullptr && stopped_ == timer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (WakesTicks(event->type())) End();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QTimer> stopped_;
+    QTimer limit_;
+};
 
 TGrundfenster::TGrundfenster()
 {
@@ -97,6 +175,8 @@ TGrundfenster::TGrundfenster()
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(1);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { OnTimer(); });
+    ticking_ = timer_;
+    rest_ = std::make_unique<TTickRest>();
     timer_->start();
 }
 
@@ -182,10 +262,24 @@ void TGrundfenster::ShowChanges()
     for (const Platform::PixelRect& r : surface_->TakeChangedRects()) update(ToWindow(r));
 }
 
+void TGrundfenster::RestTicks(std::chrono::milliseconds atMost)
+{
+    if (ticking_ == nullptr || !ticking_->isActive()) return;
+    rest_->Begin(ticking_, atMost);
+}
+
+void RestTicks(std::chrono::milliseconds atMost)
+{
+    if (Grundfenster != nullptr) Grundfenster->RestTicks(atMost);
+}
+
 TModalTicks::TModalTicks()
 {
     TGrundfenster* window = Grundfenster;
-    if (window == nullptr || window->Timer() == nullptr || !window->Timer()->isActive()) return;
+    if (window == nullptr || window->Timer() == nullptr) return;
+    // A window opened while the ticks rest (not from a tick) wakes them: they go on behind it.
+    if (window->rest_->RestsOn(window->Timer())) window->rest_->End();
+    if (!window->Timer()->isActive()) return;
     mainTimer_ = window->Timer();
     standIn_.setTimerType(mainTimer_->timerType());
     standIn_.setInterval(mainTimer_->interval());
@@ -193,17 +287,25 @@ TModalTicks::TModalTicks()
         if (Grundfenster != nullptr) Grundfenster->OnTimer();
     });
     mainTimer_->stop();
+    ticking_ = window->ticking_;
+    window->ticking_ = &standIn_;
     standIn_.start();
 }
 
 TModalTicks::~TModalTicks()
 {
     standIn_.stop();
-    if (mainTimer_ != nullptr) mainTimer_->start();
+    if (mainTimer_ == nullptr) return;
+    if (TGrundfenster* window = Grundfenster; window != nullptr) {
+        if (window->rest_->RestsOn(&standIn_)) window->rest_->Forget();
+        window->ticking_ = ticking_;
+    }
+    mainTimer_->start();
 }
 
 void TGrundfenster::OnTimer()
 {
+    ++tickCount_;
     std::string wanted = GraphKernel::ProgramName;
     if (!GraphKernel::StatusText.empty()) wanted += ": " + GraphKernel::StatusText;
     const QString title = Platform::FromWindows1252(wanted);

@@ -77,6 +77,14 @@ public:
     QTimer* Timer() const { return timer_; }
 
     void OnTimer();
+    // The ticks rest: the timer that calls OnTimer stops until the next event that may change what a tick
+    // finds (a key or mouse event, a window activated, shown, hidden or closed), or for at most `atMost`,
+    // and then ticks on as before. For a tick that found nothing to do and will find nothing until then: a
+    // program that waits for a key, or for its window to become active, costs no processor time meanwhile.
+    // Ticks made by calling OnTimer directly (the main timer stopped) are not affected.
+    void RestTicks(std::chrono::milliseconds atMost);
+    // OnTimer's calls since the window was made: how often the program woke for a tick.
+    std::int64_t TickCount() const { return tickCount_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,6 +103,12 @@ private:
     QWidget* grafikBMP_ = nullptr;
     QTimer* timer_ = nullptr;
     bool pictureHeld_ = false;
+    std::int64_t tickCount_ = 0;
+    // The timer that calls OnTimer now: timer_, or the stand-in of the innermost open modal window.
+    QPointer<QTimer> ticking_;
+    class TTickRest;
+    std::unique_ptr<TTickRest> rest_;
+    friend class TModalTicks;
 };
 
 inline TGrundfenster* Grundfenster = nullptr;
@@ -113,8 +127,13 @@ public:
 
 private:
     QPointer<QTimer> mainTimer_;
+    QPointer<QTimer> ticking_;  // the window's ticking timer before this one
     QTimer standIn_;
 };
+
+// The main window's RestTicks; nothing without a main window.
+constexpr std::chrono::milliseconds RestWithoutLimit = std::chrono::milliseconds::max();
+void RestTicks(std::chrono::milliseconds atMost = RestWithoutLimit);
 
 // ---- Framework variables -----------------------------------------------------------------------------
 inline std::string KeyBuffer;            // the key queue, oldest code first, at most KeyBufferCapacity codes

@@ -59,6 +59,8 @@ void EclipseFinder::ClearWindow()
     window_.clear();
     stride_ = 1;
     samplesSeen_ = 0;
+    touched_ = false;
+    lost_ = false;
 }
 
 void EclipseFinder::Restart()
@@ -66,6 +68,7 @@ void EclipseFinder::Restart()
     ClearWindow();
     side_.reset();
     whole_ = false;
+    afterChange_ = false;
 }
 
 void EclipseFinder::StartAtQuadrature()
@@ -89,6 +92,8 @@ void EclipseFinder::Keep(double time, double brightness)
 
 std::optional<Eclipse> EclipseFinder::Interrupt(double totalFlux)
 {
+    afterChange_ = true;
+    touched_ = true;
     if (!whole_ || window_.empty()) return std::nullopt;
     const auto faintest = std::min_element(window_.begin(), window_.end(), Fainter);
     // Out of eclipse the light is the total light exactly.
@@ -107,20 +112,27 @@ std::optional<Eclipse> EclipseFinder::Interrupt(double totalFlux)
 
 std::optional<Eclipse> EclipseFinder::AddSample(double time, double brightness, bool star1Behind, double totalFlux)
 {
+    const bool firstAfterChange = afterChange_;
+    afterChange_ = false;
     if (!side_) {
         side_ = star1Behind;
         if (whole_) Keep(time, brightness);
         return std::nullopt;
     }
     if (star1Behind == *side_) {
+        // Landed inside an eclipse that had not begun before the change: its falling branch is not this one's.
+        if (firstAfterChange && brightness < totalFlux) lost_ = true;
         if (whole_) Keep(time, brightness);
         return std::nullopt;
     }
     std::optional<Eclipse> verdict;
-    if (whole_ && !window_.empty()) verdict = Judge(totalFlux);
+    constexpr double ShortestHalfOrbit = 0.25;
+    const bool cutOff = touched_ && !window_.empty() && window_.back().Time - window_.front().Time < ShortestHalfOrbit;
+    if (whole_ && !window_.empty() && !cutOff) verdict = Judge(totalFlux);
     ClearWindow();
     side_ = star1Behind;
     whole_ = true;
+    touched_ = firstAfterChange;
     Keep(time, brightness);
     return verdict;
 }
@@ -133,6 +145,12 @@ Eclipse EclipseFinder::Judge(double totalFlux) const
     const double top = lightest->Brightness;
     const double depth = top - faintest->Brightness;
     eclipse.RelativeDepth = depth / totalFlux;
+    if (lost_) {
+        eclipse.Verdict = EclipseVerdict::Interrupted;
+        eclipse.MinimumTime = faintest->Time;
+        eclipse.RelativeDepth = (totalFlux - faintest->Brightness) / totalFlux;
+        return eclipse;
+    }
     if (!(depth > 0)) return eclipse;
     eclipse.Verdict = EclipseVerdict::TooShallow;
     const auto inEclipse = std::count_if(window_.begin(), window_.end(),
@@ -146,11 +164,19 @@ Eclipse EclipseFinder::Judge(double totalFlux) const
     return eclipse;
 }
 
+namespace {
+constexpr double EqualWithinRounding = 1e-12;
+}
+
 MinimumType MinimumTypeOf(const StarPair& pair, bool star1Behind)
 {
-    constexpr double EqualWithinRounding = 1e-12;
     const bool star1Brighter = pair.Star2Surface <= 1 + EqualWithinRounding;
     return star1Behind == star1Brighter ? MinimumType::Primary : MinimumType::Secondary;
+}
+
+bool EquallyDeepEclipses(const StarPair& pair)
+{
+    return std::fabs(pair.Star2Surface - 1) <= EqualWithinRounding;
 }
 
 double EpochOf(MinimumType type, double time, double firstPrimary)

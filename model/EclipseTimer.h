@@ -82,8 +82,11 @@ public:
     // The model has changed under the light curve (the stars jump or the eclipses change depth). An
     // eclipse that has dipped and risen back to the full light is whole and is judged now; one still
     // dipping is lost and is reported Interrupted; in both cases the rest of the half orbit is not used.
-    // Before the dip nothing is lost: the half orbit goes on. Nothing is returned when no eclipse was
-    // under way.
+    // Before the dip nothing is lost: the half orbit goes on, unless the next sample already lies in the
+    // eclipse (the stars jumped into it), which is then lost too and reported Interrupted when its half
+    // orbit ends. A jump back over the moment of equal depth makes the stars cross it twice: the stretches
+    // shorter than a quarter period that a jump cut off are no half orbits and get no verdict. Nothing is
+    // returned when no eclipse was under way.
     std::optional<Eclipse> Interrupt(double totalFlux);
 
     // One sample of the light curve; star1Behind: star 1 is the farther star at this sample. Returns the
@@ -103,6 +106,9 @@ private:
     bool whole_ = false;        // the half orbit in progress has been seen from its beginning
     std::int64_t stride_ = 1;
     std::int64_t samplesSeen_ = 0;  // of the half orbit in progress
+    bool afterChange_ = false;      // the next sample is the first after Interrupt
+    bool touched_ = false;          // a change fell into the half orbit in progress, or began it
+    bool lost_ = false;             // its eclipse began before the first sample after a change
 };
 
 // The two minima of an eclipsing binary as observers name them.
@@ -128,6 +134,9 @@ enum class MinimumType {
 //      brighter surface, whatever the tilt: star 1's surface is the unit, star 2's is Star2Surface.
 //   2) Surfaces equal to within a few units of rounding (a relative 1e-12) count as equal.
 MinimumType MinimumTypeOf(const StarPair& pair, bool star1Behind);
+// Whether both eclipses are equally deep (the surfaces equal within rounding, as in MinimumTypeOf): Min I is
+// then the one with star 1 behind by convention alone.
+bool EquallyDeepEclipses(const StarPair& pair);
 
 // EpochOf: the epoch E of a minimum in the linear ephemeris T0 + E periods, T0 the first timed Min I.
 //

@@ -99,4 +99,11 @@ std::int32_t BrightnessLevel(double x)
     return static_cast<std::int32_t>(Rounding::RoundHalfEven(25 * std::log(x) + 255));
 }
 
+DiskLevels DiskLevelsFor(double star2Surface)
+{
+    if (!(star2Surface > 1)) return {255, std::min(BrightnessLevel(star2Surface), 255)};
+    if (std::isinf(star2Surface)) return {std::numeric_limits<std::int32_t>::min(), 255};
+    return {static_cast<std::int32_t>(Rounding::RoundHalfEven(FullColourLevel - 25 * std::log(star2Surface))), 255};
+}
+
 }  // namespace Model

@@ -107,4 +107,26 @@ double PairBrightness(const StarPair& pair, double skyDistance, bool star1Behind
 //   highest, so the result is always defined.
 std::int32_t BrightnessLevel(double x);
 
+// The fill levels of the two star disks, so that the disk with the brighter surface is the brighter one.
+struct DiskLevels {
+    std::int32_t Star1 = 255;
+    std::int32_t Star2 = 255;
+};
+// The lowest level that the fill draws at full colour.
+constexpr std::int32_t FullColourLevel = 222;
+
+// DiskLevelsFor: the levels at which star 1's and star 2's disks are filled.
+//
+// Given:
+//   star2Surface  star 2's surface brightness relative to star 1's (StarPair::Star2Surface)
+//
+// Returned:
+//   where star 1's surface is at least as bright (star2Surface <= 1, that is F1/F2 >= (rS1/rS2)^2): star 1
+//   at 255 and star 2 at BrightnessLevel(star2Surface). Where star 2's is the brighter: star 2 at 255 and
+//   star 1 at 25 ln(1 / star2Surface) + FullColourLevel, rounded as BrightnessLevel rounds, so that star 1
+//   is dimmed below full colour from the first factor on by its surface's ratio to star 2's, as star 2 is
+//   in the other case (a ratio of 1/2.5 gives 199, drawn at 229 of 255). Never above 255; a star 2 of
+//   infinite surface brightness leaves star 1 at the lowest 32-bit integer.
+DiskLevels DiskLevelsFor(double star2Surface);
+
 }  // namespace Model

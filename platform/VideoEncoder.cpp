@@ -2,19 +2,8 @@
 #include "VideoEncoder.h"
 
 #include "CodePage.h"
+#include "FfmpegLibraries.h"
 #include "Translation.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavformat/avio.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
-}
 
 #include <algorithm>
 #include <cerrno>
@@ -124,15 +113,16 @@ std::int64_t SeekReadBack(void* opaque, std::int64_t offset, int whence)
 
 int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int flags, AVDictionary**)
 {
+    const FfmpegFunctions& av = Ffmpeg();
     if ((flags & AVIO_FLAG_WRITE) != 0) return AVERROR(EINVAL);
     const int fd = *static_cast<const int*>(format->opaque);
-    auto* buffer = static_cast<unsigned char*>(av_malloc(OutputBufferBytes));
+    auto* buffer = static_cast<unsigned char*>(av.av_malloc(OutputBufferBytes));
     if (buffer == nullptr) return AVERROR(ENOMEM);
     auto* back = new ReadBack{fd, 0};
-    *pb = avio_alloc_context(buffer, OutputBufferBytes, 0, back, ReadBackPacket, nullptr, SeekReadBack);
+    *pb = av.avio_alloc_context(buffer, OutputBufferBytes, 0, back, ReadBackPacket, nullptr, SeekReadBack);
     if (*pb == nullptr) {
         delete back;
-        av_free(buffer);
+        av.av_free(buffer);
         return AVERROR(ENOMEM);
     }
     return 0;
@@ -140,9 +130,10 @@ int OpenReadBack(AVFormatContext* format, AVIOContext** pb, const char*, int fla
 
 int CloseReadBack(AVFormatContext*, AVIOContext* pb)
 {
+    const FfmpegFunctions& av = Ffmpeg();
     delete static_cast<ReadBack*>(pb->opaque);
-    av_freep(&pb->buffer);
-    avio_context_free(&pb);
+    av.av_freep(&pb->buffer);
+    av.avio_context_free(&pb);
     return 0;
 }
 
@@ -162,22 +153,26 @@ int ReadableDescriptor(int fd, bool& opened)
 // must outlive the format context's writing).
 void AskForTheIndexFirst(AVFormatContext* format, int* readFd, AVDictionary** options)
 {
+    const FfmpegFunctions& av = Ffmpeg();
     format->opaque = readFd;
     format->io_open = OpenReadBack;
     format->io_close2 = CloseReadBack;
-    av_dict_set(options, "movflags", "+faststart", 0);
+    av.av_dict_set(options, "movflags", "+faststart", 0);
 }
 
 std::string ErrorText(int error)
 {
+    const FfmpegFunctions& av = Ffmpeg();
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
+    av.av_strerror(error, text, sizeof text);
     return text;
 }
 
 }  // namespace
 
 struct VideoEncoder::Codec {
+    // Loaded with the first video; throws where FFmpeg's libraries are missing.
+    const FfmpegFunctions& av = Ffmpeg();
     AVFormatContext* Format = nullptr;
     AVIOContext* Io = nullptr;
     AVCodecContext* Context = nullptr;
@@ -191,13 +186,13 @@ struct VideoEncoder::Codec {
     ~Codec()
     {
         if (OwnsReadFd) ::close(ReadFd);
-        av_packet_free(&Packet);
-        av_frame_free(&Frame);
-        avcodec_free_context(&Context);
-        if (Format != nullptr) avformat_free_context(Format);
+        av.av_packet_free(&Packet);
+        av.av_frame_free(&Frame);
+        av.avcodec_free_context(&Context);
+        if (Format != nullptr) av.avformat_free_context(Format);
         if (Io != nullptr) {
-            av_freep(&Io->buffer);
-            avio_context_free(&Io);
+            av.av_freep(&Io->buffer);
+            av.avio_context_free(&Io);
         }
     }
 };
@@ -205,8 +200,9 @@ struct VideoEncoder::Codec {
 VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoFormat& format)
     : format_(format), fileName_(fileName), codec_(std::make_unique<Codec>())
 {
+    const FfmpegFunctions& av = codec_->av;
     // The encoder's notes on what it does would fill the terminal; errors reach the caller as FileError.
-    av_log_set_level(AV_LOG_ERROR);
+    av.av_log_set_level(AV_LOG_ERROR);
     output_.Fd = fd;
     output_.Bytes = &bytesWritten_;
     if (format.Width < 2 || format.Height < 2 || format.Width % 2 != 0 || format.Height % 2 != 0 ||
@@ -214,20 +210,20 @@ VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoForma
         Fail(TrNoop("a video needs an even width and height of at least 2 pixels"));
 
     Codec& c = *codec_;
-    Check(avformat_alloc_output_context2(&c.Format, nullptr, "mp4", nullptr), TrNoop("MP4 is not available"));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(OutputBufferBytes));
+    Check(av.avformat_alloc_output_context2(&c.Format, nullptr, "mp4", nullptr), TrNoop("MP4 is not available"));
+    auto* buffer = static_cast<unsigned char*>(av.av_malloc(OutputBufferBytes));
     if (buffer == nullptr) Fail(TrNoop("out of memory"));
-    c.Io = avio_alloc_context(buffer, OutputBufferBytes, 1, &output_, nullptr, WriteToFile, SeekInFile);
+    c.Io = av.avio_alloc_context(buffer, OutputBufferBytes, 1, &output_, nullptr, WriteToFile, SeekInFile);
     if (c.Io == nullptr) {
-        av_free(buffer);
+        av.av_free(buffer);
         Fail(TrNoop("out of memory"));
     }
     c.Format->pb = c.Io;
     c.Format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
-    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* h264 = av.avcodec_find_encoder_by_name("libx264");
     if (h264 == nullptr) Fail(TrNoop("FFmpeg's libavcodec has no H.264 encoder (libx264)"));
-    c.Context = avcodec_alloc_context3(h264);
+    c.Context = av.avcodec_alloc_context3(h264);
     if (c.Context == nullptr) Fail(TrNoop("out of memory"));
     AVCodecContext& context = *c.Context;
     context.width = format.Width;
@@ -243,33 +239,33 @@ VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoForma
     // The encoder runs on the caller's thread alone: the program decides which thread that is.
     context.thread_count = 1;
     if (c.Format->oformat->flags & AVFMT_GLOBALHEADER) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(context.priv_data, "preset", EncoderPreset, 0);
-    av_opt_set(context.priv_data, "crf", EncoderQuality, 0);
-    Check(avcodec_open2(c.Context, h264, nullptr), TrNoop("the H.264 encoder did not start"));
+    av.av_opt_set(context.priv_data, "preset", EncoderPreset, 0);
+    av.av_opt_set(context.priv_data, "crf", EncoderQuality, 0);
+    Check(av.avcodec_open2(c.Context, h264, nullptr), TrNoop("the H.264 encoder did not start"));
 
-    c.Stream = avformat_new_stream(c.Format, nullptr);
+    c.Stream = av.avformat_new_stream(c.Format, nullptr);
     if (c.Stream == nullptr) Fail(TrNoop("out of memory"));
     c.Stream->time_base = context.time_base;
     c.Stream->avg_frame_rate = context.framerate;
-    Check(avcodec_parameters_from_context(c.Stream->codecpar, c.Context), TrNoop("the video stream"));
+    Check(av.avcodec_parameters_from_context(c.Stream->codecpar, c.Context), TrNoop("the video stream"));
     AVDictionary* options = nullptr;
     // Where the file cannot be read back, the index stays at the end: the video still plays once loaded.
     c.ReadFd = ReadableDescriptor(fd, c.OwnsReadFd);
     if (c.ReadFd >= 0) AskForTheIndexFirst(c.Format, &c.ReadFd, &options);
-    const int header = avformat_write_header(c.Format, &options);
-    av_dict_free(&options);
+    const int header = av.avformat_write_header(c.Format, &options);
+    av.av_dict_free(&options);
     Check(header, TrNoop("the MP4 header"));
     c.HeaderWritten = true;
 
-    c.Frame = av_frame_alloc();
-    c.Packet = av_packet_alloc();
+    c.Frame = av.av_frame_alloc();
+    c.Packet = av.av_packet_alloc();
     if (c.Frame == nullptr || c.Packet == nullptr) Fail(TrNoop("out of memory"));
     c.Frame->format = AV_PIX_FMT_YUV420P;
     c.Frame->width = format.Width;
     c.Frame->height = format.Height;
     c.Frame->color_range = AVCOL_RANGE_MPEG;
     c.Frame->colorspace = AVCOL_SPC_BT709;
-    Check(av_frame_get_buffer(c.Frame, 0), TrNoop("out of memory"));
+    Check(av.av_frame_get_buffer(c.Frame, 0), TrNoop("out of memory"));
 
 }
 
@@ -355,32 +351,34 @@ void VideoEncoder::AddFrame(const std::uint32_t* pixels, std::ptrdiff_t stride)
 
 void VideoEncoder::AddFrame(const std::uint32_t* pixels, std::ptrdiff_t stride, std::span<const VideoRect> changed)
 {
+    const FfmpegFunctions& av = codec_->av;
     if (finished_) Fail(TrNoop("the video is already finished"));
     Codec& c = *codec_;
     // The frame keeps the last picture: where the encoder still holds it, a writable copy is made of it.
-    Check(av_frame_make_writable(c.Frame), TrNoop("out of memory"));
+    Check(av.av_frame_make_writable(c.Frame), TrNoop("out of memory"));
     if (frames_ == 0) {
         Convert(pixels, stride, {0, 0, format_.Width, format_.Height});
     } else {
         for (const VideoRect& area : changed) Convert(pixels, stride, area);
     }
     c.Frame->pts = frames_;
-    Check(avcodec_send_frame(c.Context, c.Frame), TrNoop("the H.264 encoder"));
+    Check(av.avcodec_send_frame(c.Context, c.Frame), TrNoop("the H.264 encoder"));
     ++frames_;
     Encode();
 }
 
 void VideoEncoder::Encode()
 {
+    const FfmpegFunctions& av = codec_->av;
     Codec& c = *codec_;
     for (;;) {
-        const int received = avcodec_receive_packet(c.Context, c.Packet);
+        const int received = av.avcodec_receive_packet(c.Context, c.Packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
         Check(received, TrNoop("the H.264 encoder"));
-        av_packet_rescale_ts(c.Packet, c.Context->time_base, c.Stream->time_base);
+        av.av_packet_rescale_ts(c.Packet, c.Context->time_base, c.Stream->time_base);
         c.Packet->stream_index = c.Stream->index;
-        const int written = av_interleaved_write_frame(c.Format, c.Packet);
-        av_packet_unref(c.Packet);
+        const int written = av.av_interleaved_write_frame(c.Format, c.Packet);
+        av.av_packet_unref(c.Packet);
         Check(written, TrNoop("the MP4 file"));
         if (c.Io->error < 0) Check(c.Io->error, TrNoop("the MP4 file"));
         if (output_.Error != 0) FailWith(output_.Error);
@@ -389,15 +387,16 @@ void VideoEncoder::Encode()
 
 void VideoEncoder::Finish(const VideoMetadata& metadata)
 {
+    const FfmpegFunctions& av = codec_->av;
     if (finished_) Fail(TrNoop("the video is already finished"));
     finished_ = true;
     Codec& c = *codec_;
-    Check(avcodec_send_frame(c.Context, nullptr), TrNoop("the H.264 encoder"));
+    Check(av.avcodec_send_frame(c.Context, nullptr), TrNoop("the H.264 encoder"));
     Encode();
     // MP4 writes its metadata with the index, at the end.
-    for (const auto& [key, value] : metadata) av_dict_set(&c.Format->metadata, key.c_str(), value.c_str(), 0);
-    Check(av_write_trailer(c.Format), TrNoop("the MP4 index"));
-    avio_flush(c.Io);
+    for (const auto& [key, value] : metadata) av.av_dict_set(&c.Format->metadata, key.c_str(), value.c_str(), 0);
+    Check(av.av_write_trailer(c.Format), TrNoop("the MP4 index"));
+    av.avio_flush(c.Io);
     if (c.Io->error < 0) Check(c.Io->error, TrNoop("the MP4 file"));
     // The muxer does not always look at what a seek gave: a header left unpatched would not play.
     if (output_.Error != 0) FailWith(output_.Error);

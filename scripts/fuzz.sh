@@ -19,13 +19,30 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
   -DECLIPSE_BUILD_TESTS=OFF -DECLIPSE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 
+# The harnesses run beside each other, as many at a time as there are cores; each reports when all are done.
+fuzz_one() {
+  local name=$1 status=0
+  mkdir -p "build-fuzz/corpus/$name" "build-fuzz/failures/$name"
+  ASAN_OPTIONS=detect_leaks=1 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/failures/$name/" \
+    "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" 2>"build-fuzz/fuzz_$name.log" || status=$?
+  echo "$status" >"build-fuzz/fuzz_$name.status"
+}
+running=0
+for name in "${harnesses[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
+done
+wait
+
 failed=0
 for name in "${harnesses[@]}"; do
-  mkdir -p "build-fuzz/corpus/$name" "build-fuzz/failures/$name"
   echo "== fuzz_$name, $seconds s"
-  if ! ASAN_OPTIONS=detect_leaks=1 "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/failures/$name/" \
-      "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" 2>"build-fuzz/fuzz_$name.log"; then
+  if [ "$(cat "build-fuzz/fuzz_$name.status" 2>/dev/null)" != 0 ]; then
     failed=1
     tail -n 40 "build-fuzz/fuzz_$name.log"
   fi

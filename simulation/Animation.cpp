@@ -20,6 +20,7 @@
 #include "model/TimeBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace Simulation {
@@ -152,6 +153,20 @@ bool WorksWhilePaused(std::int32_t key)
 
 namespace {
 
+// A tick that found nothing to do, and will find nothing until a key, the mouse or the activation of a
+// window: the ticks rest until then, but not beyond the moment the panel catches up with the last step,
+// and while a video is recorded or finished a tenth of a second at most, as its file is named and its line
+// changes without any event.
+void RestUntilSomethingHappens()
+{
+    using namespace std::chrono;
+    milliseconds limit = FensterGraf::RestWithoutLimit;
+    if (VideoInProgress()) limit = StatusRefreshInterval;
+    if (const auto behind = StatusPanelCatchUpIn(StatusPanelClock()))
+        limit = std::min(limit, ceil<milliseconds>(*behind) + milliseconds(1));
+    FensterGraf::RestTicks(limit);
+}
+
 void ActOnKeyWhilePaused(std::int32_t key)
 {
     ActOnKey(key);
@@ -188,12 +203,18 @@ void SimulationStep()
     // An Esc whose new input could not start (the main window was not active) is tried again here; the
     // input itself ignores the ticks that arrive while its dialogs are open.
     if (Aborted && FensterGraf::Initialized) InitProc();
-    if (Aborted || !FensterGraf::Initialized) return;
+    if (Aborted || !FensterGraf::Initialized) {
+        // The input waits for the main window to become active, or its dialog is open.
+        RestUntilSomethingHappens();
+        return;
+    }
     try {
         TakeKeyAndStep();
         // Usually nothing is left to draw here: a step has brought the panel up to date before its frame. A
         // tick without a step, and a film frame saved after the frame, still have to be shown.
         RefreshStatusPanel(StatusPanelClock());
+        // Paused, or single steps without a key: the next tick does nothing before a key comes.
+        if (!KeyPressed() && (Paused || SingleStep)) RestUntilSomethingHappens();
     } catch (...) {
         // A failed save ends the tick in an error message: the panel shows the failure beneath it.
         RefreshStatusPanel(StatusPanelClock());

@@ -9,9 +9,11 @@
 #include "StatusPanel.h"
 #include "TimingMode.h"
 #include "model/CurveSample.h"
+#include "model/EclipseTimer.h"
 #include "model/OrbitGeometry.h"
 #include "model/TimeBase.h"
 
+#include <cmath>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -175,7 +177,15 @@ std::string CurveComments(const CurveRowPlan& plan)
         text += "# timing mode: the light-travel time is included as on the screen: the stars stand where the"
                 " observer sees them: late by Delta = -A sin(planet angle) sin(inclination) periods\n";
         AppendParameter(text, "timing amplitude A in periods", TimingAmplitude);
-        text += "# the minima wander about their phases below by up to A\n";
+        text += "# the minima wander about their phases below by up to A sin(inclination) = ";
+        text += NumberText::Exact(TimingAmplitude * std::cos(InclinationAngle));
+        text += " periods\n";
+        text += "# these rows hold for A = ";
+        text += NumberText::Shortest(TimingAmplitude);
+        text += " and p = ";
+        text += NumberText::Shortest(EclipseParameter);
+        text += " as they are now over all their periods: their minima give the O-C of the timings file only"
+                " where its rows have this amplitude and p; timings made while A or p had other values differ\n";
     } else {
         text += "# timing mode off: without the light-travel time; every minimum falls at its phase below\n";
     }
@@ -191,6 +201,8 @@ std::string CurveComments(const CurveRowPlan& plan)
             " (farthest left); 1.5 pi nearest to us; it grows by 2 pi in 100 periods\n"
             "# the period looks longer while the pair moves away (the planet comes nearer):"
             " the red curve then runs above its middle and the eclipses come ever later\n";
+    if (Model::EquallyDeepEclipses(CurrentStarPair()))
+        text += "# both eclipses are equally deep: Min I is then the one with star 1 behind star 2\n";
     text += star1BehindIsMinI
                 ? "# phase_from_min_I: the phase counted from Min I (0 to 1): Min I (the deeper eclipse: star 1"
                   " behind star 2) falls at phase 0.75 and phase_from_min_I 0; Min II (star 1 in front) at phase"

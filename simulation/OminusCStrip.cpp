@@ -3,6 +3,7 @@
 #include "GraphKernel.h"
 #include "LowerHalf.h"
 #include "NumberText.h"
+#include "Photometry.h"
 #include "SceneDrawing.h"
 #include "StatusPanel.h"
 #include "TextRows.h"
@@ -117,14 +118,15 @@ std::vector<CaptionPart> CaptionParts()
 {
     return {{" ", White},
             {"o", DotColour(Model::MinimumType::Primary), true},
-            {"\xA0" + (CaptionMinIStar1Behind ? Tr("Min I (the deeper: star 1 behind star 2)")
-                                              : Tr("Min I (the deeper: star 1 in front of star 2)")),
+            {"\xA0" + (Model::EquallyDeepEclipses(CurrentStarPair()) ? Tr("Min I (equally deep: star 1 behind star 2)")
+                        : CaptionMinIStar1Behind ? Tr("Min I (the deeper: star 1 behind star 2)")
+                                                 : Tr("Min I (the deeper: star 1 in front of star 2)")),
              White},
             {"   ", White},
             {"o", DotColour(Model::MinimumType::Secondary), true, true},
             {"\xA0" + Tr("Min II:  O-C, observed minus computed time of minimum"), White},
             {"   ____", ModelCurveColour()},
-            {"\xA0" + Tr("the model's light-travel time"), White}};
+            {"\xA0" + Tr("the model's O-C (delay less that at first Min I)"), White}};
 }
 
 // Continuation rows of the caption start under its words.

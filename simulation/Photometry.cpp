@@ -14,7 +14,9 @@ void SetUpPhotometry()
     Star2Flux = pair.Star2Flux;
     Star2Surface = pair.Star2Surface;
     TotalFlux = pair.TotalFlux;
-    Star2Level = Model::BrightnessLevel(Star2Surface);
+    const Model::DiskLevels levels = Model::DiskLevelsFor(Star2Surface);
+    Star1Level = levels.Star1;
+    Star2Level = levels.Star2;
 }
 
 Model::StarPair CurrentStarPair()

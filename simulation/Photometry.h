@@ -9,7 +9,7 @@
 namespace Simulation {
 
 // From Star1Radius and FluxRatio: Star1Area, Star1Flux, Star2Area, Star2Flux, Star2Surface, TotalFlux and
-// Star2Level (Model::BrightnessLevel of Star2Surface), in that order. FluxRatio must be positive; the
+// Star1Level and Star2Level (Model::DiskLevelsFor of Star2Surface), in that order. FluxRatio must be positive; the
 // parameter input is where to refuse others.
 void SetUpPhotometry();
 

@@ -150,7 +150,7 @@ void DrawFrame(Mathe::TMatrix3 matrix, double starAngle, double planetAngle)
     PlanetInfluence = Model::PlanetInfluenceAt(planetAngle, InclinationAngle);
 
     const std::array<Mathe::TVector3, 3> position{star1, star2, planet};
-    const std::array<BodyLook, 3> look{{{Star1PixelRadius, Star1Colour, 255},
+    const std::array<BodyLook, 3> look{{{Star1PixelRadius, Star1Colour, Star1Level},
                                         {Star2PixelRadius, Star2Colour, Star2Level},
                                         {PlanetPixelRadius, PlanetColour, 255}}};
 

@@ -34,6 +34,7 @@ inline double Star2Flux = 0;
 inline double Star2Surface = 0;
 inline double TotalFlux = 0;
 inline std::int32_t Star2Level = 0;
+inline std::int32_t Star1Level = 255;  // star 1's disk below full colour where star 2's surface is the brighter
 
 // ---- Scene and frame state -----------------------------------------------------------------------------
 inline Mathe::TMatrix3 ViewMatrix{};

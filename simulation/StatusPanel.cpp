@@ -63,6 +63,7 @@ struct PanelScreen {
     std::array<ShownLine, StatusPanelCapacity> Lines;
     std::chrono::steady_clock::time_point LastRefresh;
     bool ChangeAsked = false;
+    bool LeftOut = false;  // a refresh came too soon after the last one and drew nothing
 };
 PanelScreen Shown;
 
@@ -296,7 +297,10 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     const ShownState state = CurrentState();
     const bool due = !Shown.Valid || Shown.ChangeAsked || !(state == Shown.State) ||
                      now - Shown.LastRefresh >= StatusRefreshInterval;
-    if (!due) return;
+    if (!due) {
+        Shown.LeftOut = true;
+        return;
+    }
 
     const std::vector<std::string> lines = StatusLines();
     const bool wasValid = Shown.Valid;
@@ -326,8 +330,15 @@ void RefreshStatusPanel(std::chrono::steady_clock::time_point now)
     Shown.Valid = true;
     Shown.State = state;
     Shown.ChangeAsked = false;
+    Shown.LeftOut = false;
     Shown.LastRefresh = now;
     if ((!wasValid || row != rowsBefore) && StatusPanelMoved != nullptr) StatusPanelMoved();
+}
+
+std::optional<std::chrono::steady_clock::duration> StatusPanelCatchUpIn(std::chrono::steady_clock::time_point now)
+{
+    if (!StatusPanelOn || !Shown.Valid || !Shown.LeftOut) return std::nullopt;
+    return std::max(Shown.LastRefresh + StatusRefreshInterval - now, std::chrono::steady_clock::duration::zero());
 }
 
 std::vector<ShownText> StatusPanelTexts()

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ inline StatusClock StatusPanelClock = [] { return std::chrono::steady_clock::now
 // it before it draws its frame (so that a disk crossing the panel is painted over the text), and the step
 // hook at the end of every tick of a running animation, paused or not.
 void RefreshStatusPanel(std::chrono::steady_clock::time_point now);
+// How long after `now` a refresh will bring up to date what the last one left as it was, having come too
+// soon after the one before; nothing when no refresh has been left out since the last one that drew.
+std::optional<std::chrono::steady_clock::duration> StatusPanelCatchUpIn(std::chrono::steady_clock::time_point now);
 // Forgets what the screen shows, so that the next refresh draws every line: after the set-up has painted
 // the screen black, or when something else has drawn over the panel's rows.
 void ForgetStatusPanel();

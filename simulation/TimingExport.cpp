@@ -4,7 +4,13 @@
 #include "FileNames.h"
 #include "NumberText.h"
 #include "Simulation.h"
+#include "Photometry.h"
 #include "TimingMode.h"
+#include "model/OrbitGeometry.h"
+#include "model/TimingBook.h"
+
+#include <cmath>
+#include <numbers>
 
 #include <ostream>
 #include <string>
@@ -27,6 +33,11 @@ constexpr TimingColumn Columns[] = {
     {"o_minus_c", [](const EclipseTiming& t) { return t.OminusC; }, nullptr},
     {"model_delay", [](const EclipseTiming& t) { return t.ModelDelay; }, nullptr},
     {"amplitude", [](const EclipseTiming& t) { return t.Amplitude; }, nullptr},
+    {"model_o_minus_c", [](const EclipseTiming& t) { return t.ModelOminusC; }, nullptr},
+    {"p", [](const EclipseTiming& t) { return t.EclipseParameter; }, nullptr},
+    {"inclination",
+     [](const EclipseTiming& t) { return 90 - Model::InclinationFor(t.EclipseParameter) * 180 / std::numbers::pi; },
+     nullptr},
 };
 
 std::string HeaderOf(std::span<const TimingColumn> columns)
@@ -50,19 +61,24 @@ const std::string TimingHeader = HeaderOf(Columns);
 
 namespace {
 
-const char* Because(MissedBecause reason)
+std::string Because(const MissedEpochs& run)
 {
-    switch (reason) {
+    switch (run.Reason) {
     case MissedBecause::AmplitudeChanged:
-        return "A changed while the light was dipping: the stars jumped and the eclipse could not be timed";
+        return "A changed while the eclipse was under way: the stars jumped and the eclipse could not be timed";
     case MissedBecause::TiltChanged:
-        return "the tilt changed while the light was dipping: the eclipse could not be timed";
+        return "the tilt changed while the eclipse was under way: the eclipse could not be timed";
     case MissedBecause::TooShallow:
-        return "too shallow to time (under 1 % of the light; or too few steps in the eclipse)";
+        return "too shallow to time (under 1 % of the light)";
+    case MissedBecause::TooFewSteps:
+        return "too few steps per period to time: at least " + NumberText::Integer(run.StepsNeeded);
     case MissedBecause::NoEclipse:
         break;
     }
-    return "no eclipse: the disks did not overlap at this tilt";
+    std::string text = "no eclipse: the disks did not overlap at this tilt";
+    const double limit = Model::LargestEclipsingParameter(RadiusRatio);
+    if (std::isfinite(limit)) text += " (none for |p| above " + NumberText::Fixed(limit, 2) + " with these radii)";
+    return text;
 }
 
 void AppendMissed(std::string& text, const MissedEpochs& run)
@@ -79,7 +95,7 @@ void AppendMissed(std::string& text, const MissedEpochs& run)
         text += run.Type == Model::MinimumType::Primary ? " (Min I)" : " (Min II)";
     }
     text += ": ";
-    text += Because(run.Reason);
+    text += Because(run);
     text += '\n';
 }
 
@@ -91,10 +107,22 @@ std::string TimingComments(const std::vector<EclipseTiming>& timings)
     AppendHeading(text, "the times of minimum of both eclipses in timing mode");
     AppendInclination(text);
     AppendParameter(text, "timing amplitude A in periods (as used now)", TimingAmplitude);
-    text += Star1BehindIsMinI() ? "# Min I: the deeper eclipse: star 1 behind star 2; Min II: star 1 in front of star 2\n"
-                                : "# Min I: the deeper eclipse: star 1 in front of star 2; Min II: star 1 behind star 2\n";
+    if (Model::EquallyDeepEclipses(CurrentStarPair())) {
+        text += "# Min I: star 1 behind star 2 (both eclipses are equally deep: Min I is then the one with star 1"
+                " behind); Min II: star 1 in front of star 2\n";
+    } else {
+        text += Star1BehindIsMinI() ? "# Min I: the deeper eclipse: star 1 behind star 2; Min II: star 1 in front of star 2\n"
+                                    : "# Min I: the deeper eclipse: star 1 in front of star 2; Min II: star 1 behind star 2\n";
+    }
     if (timings.empty()) {
-        text += "# no Min I has been timed yet\n";
+        text += "# no Min I has been timed yet";
+        const Model::TimingBook& book = TimingRecord();
+        const Model::TimingConditions now = TimingConditionsNow();
+        if (const auto reason = book.UntimeableNow(Model::MinimumType::Primary, now)) {
+            text += ": ";
+            text += Because({0, 0, 1, Model::MinimumType::Primary, *reason, book.StepsNeededNow(now)});
+        }
+        text += '\n';
     } else {
         text += "# ephemeris: computed_minimum = T0 + E x 1 period with T0 = ";
         text += NumberText::Exact(timings.front().Measured);
@@ -112,8 +140,14 @@ std::string TimingComments(const std::vector<EclipseTiming>& timings)
             "# epoch: E; cycles since the first Min I: whole for Min I and a half more for Min II; type: I or II\n"
             "# measured_minimum: from the light curve by the bisector of the eclipse branches\n"
             "# o_minus_c: measured_minimum - computed_minimum\n"
-            "# model_delay: the light-travel time -A sin(planet angle) sin(inclination) at measured_minimum\n"
-            "# amplitude: A when the minimum was timed (\"-\" and \"+\" halve and double it)\n"
+            "# model_delay: the bare light-travel time Delta = -A sin(planet angle) sin(inclination) at"
+            " measured_minimum with the row's A and p; not on the zero of o_minus_c\n"
+            "# amplitude: A in force for the whole eclipse (\"-\" and \"+\" halve and double it)\n"
+            "# model_o_minus_c: the model's O-C on the same zero as o_minus_c: model_delay less Delta at the first"
+            " Min I (T0); the light green line of the O-C strip\n"
+            "# p: the eclipse parameter in force for the whole eclipse (the cursor keys change it);"
+            " inclination: 90 - arctan(p / 2) in degrees (90 edge-on)\n"
+            "# an eclipse under way when A or p changed is not timed (see the missing epochs below)\n"
             "# the period looks longer while the pair moves away (the planet comes nearer): O-C then rises\n";
     for (const MissedEpochs& run : MissedEpochRuns()) AppendMissed(text, run);
     return text;

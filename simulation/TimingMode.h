@@ -8,6 +8,7 @@
 #include "Simulation.h"
 #include "model/EclipseTimer.h"
 #include "model/LightTravelTime.h"
+#include "model/TimingBook.h"
 
 #include <cstdint>
 #include <span>
@@ -20,36 +21,12 @@ inline bool TimingMode = false;
 // A, periods; kept across new inputs like the speed.
 inline double TimingAmplitude = Model::DefaultTimingAmplitude;
 
-// One timed minimum. Times in periods since the set-up.
-struct EclipseTiming {
-    double Epoch = 0;  // E: cycles since the first Min I, whole for a Min I and a half more for a Min II
-    Model::MinimumType Type = Model::MinimumType::Primary;
-    double Measured = 0;    // time of minimum from the light curve
-    double Computed = 0;    // the first Min I + E periods
-    double OminusC = 0;     // Measured - Computed
-    double ModelDelay = 0;  // the model's light-travel time Delta at the measured time
-    double Amplitude = 0;   // A when the minimum was timed
-};
-// The timings kept for export; beyond this many the oldest stay and no more are kept.
-constexpr std::size_t MostTimingsKept = 1000000;
-
-// Why minima after the first Min I have no timing.
-enum class MissedBecause {
-    AmplitudeChanged,  // A changed while the light was dipping
-    TiltChanged,       // the tilt changed while the light was dipping
-    TooShallow,        // under 1 % deep, or too few steps in it
-    NoEclipse,         // the disks did not overlap
-};
-// A run of epochs without a timing, for the same reason: First, First + Step, ... Last.
-struct MissedEpochs {
-    double First = 0;
-    double Last = 0;
-    double Step = 1;  // 1: minima of one type; 0.5: of both types in turn
-    Model::MinimumType Type = Model::MinimumType::Primary;  // when Step is 1
-    MissedBecause Reason = MissedBecause::TooShallow;
-};
-// The runs kept; beyond this many no more are kept.
-constexpr std::size_t MostMissedRunsKept = 1000;
+// The timings, their epochs and the reasons for those missing are kept by the model's book (TimingBook.h).
+using Model::EclipseTiming;
+using Model::MissedBecause;
+using Model::MissedEpochs;
+using Model::MostMissedRunsKept;
+using Model::MostTimingsKept;
 
 // Key "t": switches the mode and starts the timing afresh (the O-C strip blank, the ephemeris from the
 // next Min I).
@@ -82,8 +59,15 @@ const std::vector<MissedEpochs>& MissedEpochRuns();
 std::int64_t MinimaTimed(Model::MinimumType type);
 // Whether the eclipse with star 1 behind star 2 is Min I for the star pair of the set-up.
 bool Star1BehindIsMinI();
+// The book of the timing since it last started.
+const Model::TimingBook& TimingRecord();
+// A and p now.
+Model::TimingConditions TimingConditionsNow();
 // The status panel's two lines about the mode: what it does with A, and how the timing goes.
 std::string TimingModeStatus();
 std::string TimingProgressStatus();
+// An O-C in periods as the panel writes it: four decimals, with its sign unless it rounds to zero ("+0.0123",
+// "-0.0040", "0.0000", never "-0.0000").
+std::string OminusCText(double periods);
 
 }  // namespace Simulation

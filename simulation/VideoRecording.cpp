@@ -150,6 +150,11 @@ bool VideoRecording()
     return Current != nullptr && !Current->Finishing;
 }
 
+bool VideoInProgress()
+{
+    return Current != nullptr;
+}
+
 void ToggleVideo()
 {
     if (VideoRecording()) {

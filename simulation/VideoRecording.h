@@ -44,6 +44,8 @@ inline std::int32_t VideoCount = 0;
 void ToggleVideo();
 // True while frames are being recorded.
 bool VideoRecording();
+// True from the start of a recording until its file is named or dropped: the ticks have work to look at.
+bool VideoInProgress();
 // After a step: the screen as the step left it becomes the next frame. Waits while the encoder is behind.
 // Throws Platform::FileError when the recording has failed; it is then stopped and its file dropped.
 void RecordVideoFrame();

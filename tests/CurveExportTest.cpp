@@ -412,6 +412,22 @@ TEST_F(CurveExportRun, InTimingModeTheCurvesFileHoldsTheMinimaThatWereTimed)
         swing = std::max(swing, std::fabs(nearest->time - t0 - Real(row[0])));
     }
     EXPECT_GT(swing, 0.04) << "the file's minima wander with the light-travel time (A = 0.05)";
+    EXPECT_TRUE(commentWith("# these rows hold for A = 0.05 and p = 0 as they are now"));
+
+    // After "-" and a tilt the curves are those of the new A and p, and their comments say that the
+    // timings made before differ.
+    Press('-');
+    Key(Qt::Key_Down);
+    Tick();
+    Press('d');
+    const CsvFile later = ReadCsv(scratch / DataFileName("eclipsetiming", DataFileCount));
+    auto laterCommentWith = [&](const std::string& text) {
+        return std::any_of(later.comments.begin(), later.comments.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(laterCommentWith("# these rows hold for A = 0.025 and p = 0.025 as they are now"));
+    EXPECT_TRUE(laterCommentWith("timings made while A or p had other values differ"));
+    EXPECT_TRUE(laterCommentWith("by up to A sin(inclination) = 0.0249"));
 }
 
 // A decimal comma and digit grouping, as some locales have them.

@@ -29,7 +29,7 @@ using namespace Simulation;
 // Words that German writes as English does: names, units, keys and the astronomers' own terms.
 const std::set<std::string> SameInBothLanguages = {"Min", "Film", "Video", "Esc", "Strg", "mag", "CSV", "MB",
                                                    "BMP", "Enter", "Cursor", "Kepler", "cot", "inf", "nan", "minus",
-                                                   "XLSX", "csv", "xlsx"};
+                                                   "XLSX", "csv", "xlsx", "sin", "sqrt", "Jupiter"};
 
 // The runs of three letters or more: "Last saved: eclipsetiming01.bmp in /home/anna" gives "Last",
 // "saved", and no word of the file's or the folder's name. Letters beyond ASCII end a word, so that a German word is never cut into an

@@ -274,18 +274,52 @@ TEST_F(SceneDrawingTest, WrappedPhaseStartsANewStretchOfTheCurve)
     EXPECT_EQ(PrevPhase, 0.01);
 }
 
+// ---- Which star looks brighter ---------------------------------------------------------------------------
+
+// Star 2's surface is (rS1/rS2)^2 / (F1/F2) times star 1's: 0.25 / F1/F2 here. Where it is the brighter, star 2
+// takes the full light red and star 1 is a grey darker than full white by its surface's ratio to star 2's;
+// elsewhere star 1 is full white and star 2 dimmed as the design has it.
+TEST_F(SceneDrawingTest, TheStarWithTheBrighterSurfaceIsDrawnTheBrighter)
+{
+    struct Case {
+        double fluxRatio;
+        TColor star1, star2;
+    };
+    const std::vector<Case> cases = {
+        {10, Star1Pixel, Star2Pixel},                     // star 2 at level 163
+        {1, Star1Pixel, MakeColour(250, 40, 40)},         // 220, filled at 253 of 255
+        {0.25, Star1Pixel, LightRedPixel},                // equal surfaces, both full
+        {0.2, MakeColour(248, 248, 248), LightRedPixel},  // star 1 at level 216
+        {0.1, MakeColour(229, 229, 229), LightRedPixel},  // 199: star 2's surface 2.5 times as bright
+        {0.01, MakeColour(163, 163, 163), LightRedPixel}, // 142
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fluxRatio);
+        FluxRatio = c.fluxRatio;
+        SetUpPhotometry();
+        DrawFrame(ViewMatrix, 0, Pi);
+        EXPECT_EQ(DiskMismatches(727, 206, 36, c.star1), 0);
+        EXPECT_EQ(DiskMismatches(872, 206, 72, c.star2), 0);
+        const TColor star1 = canvas->Pixel(727, 206);
+        if (0.25 / c.fluxRatio >= 2.5) {
+            EXPECT_LE(std::max({Platform::RedOf(star1), Platform::GreenOf(star1), Platform::BlueOf(star1)}), 240u) << "visibly darker than white";
+        }
+    }
+}
+
 // ---- Sizes and places far beyond the surface -------------------------------------------------------
 
 TEST_F(SceneDrawingTest, StarAMillionTimesLargerCoversTheScreen)
 {
     RadiusRatio = 1e6;
     Star1Radius = 5e5;
+    FluxRatio = 1e12;  // (rS1/rS2)^2: both surfaces equally bright, both disks at full colour
     SetUpPhotometry();
     Star1PixelRadius = 72681818;  // 5e5 * 1599 / 11
     DrawFrame(ViewMatrix, 0, Pi);
-    // Star 1 is the middle body here: everything but star 2's disk on top of it is star 1. Star 2's surface
-    // is now far brighter than star 1's, so it takes the full LightRed.
-    EXPECT_GT(Star2Level, 255);
+    // Star 1 is the middle body here: everything but star 2's disk on top of it is star 1.
+    EXPECT_EQ(Star1Level, 255);
+    EXPECT_EQ(Star2Level, 255);
     EXPECT_EQ(DiskMismatches(872, 206, 72, LightRedPixel), 0);
     for (const auto& [x, y] : std::vector<std::array<int, 2>>{{0, 0}, {1599, 0}, {0, 1023}, {1599, 1023}, {73, 206}})
         EXPECT_EQ(canvas->Pixel(x, y), Star1Pixel) << x << ", " << y;

@@ -239,8 +239,11 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
     std::random_device seed;
     std::mt19937 random(seed());
     const int repetitions = Repetitions();
+    // One task alone where the environment names it (ctest runs the three beside each other).
+    const char* onlyTask = std::getenv("ECLIPSE_SIGNAL_TASK");
     std::map<std::string, std::size_t> filesOfTask;
     for (const auto& c : cases) {
+        if (onlyTask != nullptr && std::string(onlyTask) != c.task) continue;
         std::size_t filesSeen = 0;
         const int runs = std::max(1, repetitions / c.shareOfRuns);
         for (int run = 0; run < runs; ++run) {
@@ -277,6 +280,7 @@ TEST_F(SignalEnd, AKillAtAnyMomentOfWritingLeavesWholeFilesOrNone)
                     strsignal(c.signal), filesSeen);
         filesOfTask[c.task] += filesSeen;
     }
+    ASSERT_FALSE(filesOfTask.empty()) << "no task is called " << onlyTask;
     // A SIGKILL may always strike in the middle of a slow build's long file; the SIGTERMs finish theirs.
     for (const auto& [task, files] : filesOfTask)
         EXPECT_GT(files, 0u) << task << ": the program never wrote a file before the signal came";

@@ -4,6 +4,7 @@
 #include "CurveExport.h"
 #include "LowerHalf.h"
 #include "OminusCStrip.h"
+#include "Photometry.h"
 #include "SimulationRun.h"
 #include "StatusPanel.h"
 #include "SetUp.h"
@@ -11,6 +12,7 @@
 #include "TimingMode.h"
 #include "TrueMinima.h"
 #include "UserLocale.h"
+#include "model/OrbitGeometry.h"
 #include "model/TimeBase.h"
 
 #include <algorithm>
@@ -280,7 +282,7 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     const std::vector<std::string> panel = StatusLines();
     ASSERT_EQ(panel.size(), static_cast<std::size_t>(StatusPanelOwnLines) + 2);
     EXPECT_EQ(panel[StatusPanelOwnLines], TimingModeStatus());
-    EXPECT_NE(TimingModeStatus().find("A = 0.1 periods"), std::string::npos) << TimingModeStatus();
+    EXPECT_NE(TimingModeStatus().find("by up to A sin i = 0.1 periods (A = 0.1)"), std::string::npos) << TimingModeStatus();
     EXPECT_GT(TimingLinesInk(), 600);
     for (int i = 0; i < 10; ++i) Press('+');
     EXPECT_EQ(TimingAmplitude, LargestTimingAmplitude);
@@ -326,6 +328,158 @@ TEST_F(TimingRun, TheAmplitudeHalvesAndDoublesWithTheKeys)
     EXPECT_EQ(MissedEpochRuns()[0].Reason, MissedBecause::AmplitudeChanged);
 }
 
+// "-", "+" and the cursor keys at odd moments through a whole lap: every row holds the A and p that were in
+// force for the whole of its eclipse, its time is the true minimum for those values, its model O-C is the
+// green line's, and every epoch between the first and the last row is either timed or missing for its true
+// reason (a change while it was under way).
+TEST_F(TimingRun, ChangesOfAAndTheTiltLeaveEveryRowWithTheValuesOfItsWholeEclipse)
+{
+    SetUpWith(ProposedAnswers);
+    Press('t');
+    struct Moment {
+        double time, amplitude, p;
+    };
+    std::vector<Moment> seen;  // what each frame showed
+    std::vector<double> changes;
+    std::uint32_t random = 12345;
+    std::int64_t nextChange = 40;
+    int keyNumber = 0;
+    for (std::int64_t tick = 0; tick < 100 * 90; ++tick) {
+        if (tick == nextChange) {
+            random = random * 1664525u + 1013904223u;
+            nextChange += 23 + static_cast<std::int64_t>(random % 150);
+            // A between 0.025 and 0.1, p between -0.025 and 0.025.
+            switch (keyNumber++ % 6) {
+            case 0: case 3: Key(Qt::Key_Minus, '-'); break;
+            case 1: case 4: Key(Qt::Key_Plus, '+'); break;
+            case 2: Key(Qt::Key_Down); break;
+            default: Key(Qt::Key_Up); break;
+            }
+            changes.push_back(TotalTime);
+        }
+        Tick();
+        seen.push_back({TotalTime, TimingAmplitude, EclipseParameter});
+    }
+    const std::vector<EclipseTiming>& timings = EclipseTimings();
+    ASSERT_GT(timings.size(), 100u);
+    ASSERT_GT(changes.size(), 80u);
+    const double t0 = timings.front().Measured;
+    for (const EclipseTiming& e : timings) {
+        SCOPED_TRACE("E = " + std::to_string(e.Epoch));
+        // Every frame of the eclipse, and the step on either side whose light its branches use, showed the
+        // row's A and p.
+        const double reach = EclipseDuration(CurrentStarPair(), InclinationFor(e.EclipseParameter)) / 2 * 1.01 + 1.0 / 90;
+        for (const Moment& m : seen) {
+            if (std::fabs(m.time - e.Measured) > reach) continue;
+            ASSERT_EQ(m.amplitude, e.Amplitude) << "at " << m.time;
+            ASSERT_EQ(m.p, e.EclipseParameter) << "at " << m.time;
+        }
+        const double tilt = InclinationFor(e.EclipseParameter);
+        const auto k = static_cast<std::int64_t>(std::floor(e.Epoch));
+        const double truth = e.Type == MinimumType::Primary
+                                 ? TrueMinima::MinimumAt(TrueMinima::Star1BehindPhase, k, e.Amplitude, tilt)
+                                 : TrueMinima::MinimumAt(TrueMinima::Star1InFrontPhase, k + 1, e.Amplitude, tilt);
+        EXPECT_NEAR(e.Measured, truth, 1e-4);
+        EXPECT_EQ(e.ModelDelay, LightTravelDelay(e.Amplitude, PlanetAngleAtTime(e.Measured), tilt));
+        EXPECT_EQ(e.ModelOminusC, e.ModelDelay - timings.front().ModelDelay);
+        EXPECT_EQ(e.ModelOminusC, TimingRecord().ModelOminusC(e.Measured)) << "the green line's value";
+        EXPECT_NEAR(e.OminusC, e.ModelOminusC, 1e-4) << "O-C and the model's O-C on one zero";
+    }
+    // Every half epoch from 0 to the last row: timed, or missing because a change fell into its eclipse.
+    std::vector<double> accounted;
+    for (const EclipseTiming& e : timings) accounted.push_back(e.Epoch);
+    for (const MissedEpochs& run : MissedEpochRuns()) {
+        EXPECT_TRUE(run.Reason == MissedBecause::AmplitudeChanged || run.Reason == MissedBecause::TiltChanged)
+            << "E = " << run.First << ": reason " << static_cast<int>(run.Reason);
+        for (double epoch = run.First; epoch <= run.Last; epoch += run.Step) {
+            accounted.push_back(epoch);
+            const double middle = t0 + epoch;
+            const bool changedThen = std::any_of(changes.begin(), changes.end(),
+                                                 [&](double t) { return std::fabs(t - middle) < 0.25; });
+            EXPECT_TRUE(changedThen) << "E = " << epoch << " is said to be lost to a change, but none came near it";
+        }
+    }
+    std::sort(accounted.begin(), accounted.end());
+    for (std::size_t n = 0; n < accounted.size(); ++n) ASSERT_EQ(accounted[n], 0.5 * static_cast<double>(n)) << n;
+    EXPECT_GE(accounted.back(), 98.5);
+}
+
+// Too few steps per period to time an eclipse: the panel says so, with the steps needed, from the start and
+// for deep eclipses too; from that number of steps on every eclipse is timed, close to the true minima.
+TEST_F(TimingRun, TooFewStepsAreSaidWithTheStepsNeededAndFromThoseOnEveryEclipseIsTimed)
+{
+    // Edge-on with the proposed radii an eclipse lasts asin(0.75) / pi = 0.27 periods: three samples in
+    // every one take more than 3 / 0.27 (and the light-travel time's squeeze) steps.
+    const std::int32_t needed = StepsNeededToTime(EclipseDuration(MakeStarPair(0.25, 10), 0), DefaultTimingAmplitude, 0);
+    ASSERT_EQ(needed, 12);
+    struct Case {
+        std::int32_t steps;
+        double tolerance;  // periods, against the true minima; 0: none timed
+    };
+    const std::vector<Case> cases = {{8, 0}, {10, 0}, {11, 0}, {12, 0.01}, {15, 0.005}, {30, 0.001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.steps) + " steps per period");
+        Answers answers = ProposedAnswers;
+        answers.StepsPerPeriod = c.steps;
+        SetUpWith(answers);
+        if (!TimingMode) Press('t');
+        const std::string words = "too few steps per period to time: at least 12";
+        const bool tooFew = c.tolerance == 0;
+        EXPECT_EQ(TimingProgressStatus().find("Min I: " + words) != std::string::npos, tooFew) << TimingProgressStatus();
+        EXPECT_EQ(TimingProgressStatus().find("Min II: " + words) != std::string::npos, tooFew) << TimingProgressStatus();
+        EXPECT_EQ(TimingProgressStatus().find("too shallow"), std::string::npos) << TimingProgressStatus();
+        Periods(100.3);
+        if (tooFew) {
+            EXPECT_TRUE(EclipseTimings().empty());
+            EXPECT_EQ(DotsOnScreen(), 0);
+            EXPECT_NE(TimingProgressStatus().find("Min I: " + words), std::string::npos) << TimingProgressStatus();
+            std::ostringstream file;
+            WriteTimingData(file);
+            EXPECT_NE(file.str().find("# no Min I has been timed yet: " + words + "\n"), std::string::npos) << file.str();
+            continue;
+        }
+        ASSERT_EQ(OfType(MinimumType::Primary).size(), 100u);
+        ASSERT_EQ(OfType(MinimumType::Secondary).size(), 99u);
+        EXPECT_TRUE(MissedEpochRuns().empty());
+        double largest = 0;
+        for (const EclipseTiming& e : EclipseTimings()) {
+            const auto k = static_cast<std::int64_t>(std::floor(e.Epoch));
+            const double truth = e.Type == MinimumType::Primary
+                                     ? TrueMinima::MinimumAt(TrueMinima::Star1BehindPhase, k, e.Amplitude, 0)
+                                     : TrueMinima::MinimumAt(TrueMinima::Star1InFrontPhase, k + 1, e.Amplitude, 0);
+            largest = std::max(largest, std::fabs(e.Measured - truth));
+        }
+        std::printf("%2d steps per period: largest |measured - true| %.2e periods (%.3f steps)\n", c.steps, largest,
+                    largest * c.steps);
+        EXPECT_LT(largest, c.tolerance);
+    }
+
+    // Tilted at 12 steps to p = 1 the eclipses are shorter and need 13: the epochs from then on are missing
+    // for that reason, and the timings file says so.
+    Answers answers = ProposedAnswers;
+    answers.StepsPerPeriod = 12;
+    SetUpWith(answers);
+    Periods(5.3);
+    ASSERT_EQ(OfType(MinimumType::Primary).size(), 5u);
+    for (int i = 0; i < 40; ++i) {
+        Key(Qt::Key_Down);
+        Tick();
+    }
+    ASSERT_NEAR(EclipseParameter, 1, 1e-12);
+    Periods(5);
+    EXPECT_NE(TimingProgressStatus().find("Min I: too few steps per period to time: at least 13 (5 timed before)"),
+              std::string::npos) << TimingProgressStatus();
+    ASSERT_FALSE(MissedEpochRuns().empty());
+    const MissedEpochs& last = MissedEpochRuns().back();
+    EXPECT_EQ(last.Reason, MissedBecause::TooFewSteps);
+    EXPECT_EQ(last.StepsNeeded, 13);
+    EXPECT_EQ(last.Step, 0.5);
+    std::ostringstream file;
+    WriteTimingData(file);
+    EXPECT_NE(file.str().find(" (every Min I and Min II): too few steps per period to time: at least 13\n"),
+              std::string::npos) << file.str();
+}
+
 TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
 {
     struct Case {
@@ -335,7 +489,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
     };
     // With the proposed radii the disks part beyond p = 2.27, and graze near it; Min II (star 1 in front,
     // 2.3 % of the light edge-on) is under 1 % deep from about p = 1.15 on (0.5 % at 1.5).
-    const std::vector<Case> cases = {{2.4, "Min I: no eclipse at this tilt", "Min II: no eclipse at this tilt"},
+    const std::vector<Case> cases = {{2.4, "O-C:        no eclipse at this tilt (none beyond p = \xB1" "2.27)", "O-C:        no eclipse"},
                                      {2.26, "Min I: too shallow to time", "Min II: "},
                                      {1.5, "Min I: 9 timed", "Min II: too shallow to time (0."}};
     for (const Case& c : cases) {
@@ -371,7 +525,7 @@ TEST_F(TimingRun, BeyondTheLastEclipseNoDotIsDrawnAndThePanelSaysWhyForEachType)
     Periods(10);
     EXPECT_EQ(EclipseTimings().size(), timed);
     EXPECT_EQ(DotsOnScreen(), dots);
-    EXPECT_NE(TimingProgressStatus().find("Min I: no eclipse at this tilt ("), std::string::npos)
+    EXPECT_NE(TimingProgressStatus().find("no eclipse at this tilt (none beyond p = \xB1" "2.27); 5 Min I and 4 Min II timed before"), std::string::npos)
         << TimingProgressStatus();
     // The missing epochs from the tilt's first change on: as the cursor keys tilt the orbit, the eclipses
     // under way are lost, then too shallow, then gone; the last run covers both types to the end.
@@ -506,7 +660,7 @@ TEST_F(TimingRun, KeyDAlsoWritesTheTimingsInTimingMode)
     ASSERT_EQ(timings.size(), 39u) << "Min I at 0.75 ... 19.75, Min II at 1.25 ... 19.25";
     ASSERT_EQ(rows.size(), timings.size());
     for (std::size_t n = 0; n < rows.size(); ++n) {
-        ASSERT_EQ(rows[n].size(), 7u);
+        ASSERT_EQ(rows[n].size(), 10u);
         EXPECT_EQ(RealField(rows[n][0]), timings[n].Epoch);
         EXPECT_EQ(rows[n][1], timings[n].Type == MinimumType::Primary ? "I" : "II");
         // 17 significant digits give back every double exactly, read as a program reads a CSV file, whatever
@@ -560,6 +714,43 @@ TEST_F(TimingRun, TheTimingLinesWriteTheSameNumbersInAGermanLocale)
         EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[i - 1])) && line[i] == ',' &&
                      std::isdigit(static_cast<unsigned char>(line[i + 1])))
             << line;
+}
+
+TEST(OminusCText, HasItsSignUnlessItRoundsToZero)
+{
+    struct Case {
+        double periods;
+        const char* written;
+    };
+    for (const Case c : {Case{0.0123, "+0.0123"}, Case{-0.004, "-0.0040"}, Case{0, "0.0000"}, Case{-0.0, "0.0000"},
+                         Case{-0.00004, "0.0000"}, Case{0.00004, "0.0000"}, Case{-0.00006, "-0.0001"}})
+        EXPECT_EQ(OminusCText(c.periods), c.written) << c.periods;
+}
+
+// At equal depths (F1/F2 = (rS1/rS2)^2) neither eclipse is the deeper: the caption and both files say that
+// Min I is then the one with star 1 behind.
+TEST_F(TimingRun, AtEqualDepthsTheCaptionAndTheFilesSayWhichIsMinI)
+{
+    Answers answers = ProposedAnswers;
+    answers.FluxRatio = 0.25;
+    SetUpWith(answers);
+    if (!TimingMode) Press('t');
+    Periods(2.3);
+    ASSERT_TRUE(Star1BehindIsMinI());
+    ASSERT_FALSE(EclipseTimings().empty());
+    std::string caption;
+    for (const ShownText& text : OminusCCaptionTexts()) caption += text.Text;
+    EXPECT_NE(caption.find("Min I (equally deep: star 1 behind star 2)"), std::string::npos) << caption;
+    EXPECT_EQ(caption.find("the deeper"), std::string::npos) << caption;
+    std::ostringstream timings, curves;
+    WriteTimingData(timings);
+    WriteCurveData(curves);
+    EXPECT_NE(timings.str().find("# Min I: star 1 behind star 2 (both eclipses are equally deep: Min I is then the one"
+                                 " with star 1 behind); Min II: star 1 in front of star 2\n"),
+              std::string::npos);
+    EXPECT_NE(curves.str().find("# both eclipses are equally deep: Min I is then the one with star 1 behind star 2\n"),
+              std::string::npos);
+    EXPECT_NE(TimingProgressStatus().find("Min I: 2 timed, the last O-C "), std::string::npos) << TimingProgressStatus();
 }
 
 TEST(OminusCScale, ALittleMoreThanTheReachRoundedUpToAValueThatReadsWell)
@@ -642,6 +833,26 @@ TEST_F(TimingRun, TheStripIsScaledToTheWaveAndDrawnAnewWhenAChanges)
     expectDotsAtTheirPlaces("after \"+\"");
     EXPECT_NEAR(after.bottom - after.top, (before.bottom - before.top) / 2.0, OminusCDotSize() + 1.0);
     EXPECT_NEAR(after.pixels, before.pixels, before.pixels / 20) << "the same dots, redrawn, and no old ones";
+
+    // Tilted to p = 1.5 (sin i = 0.8) the wave reaches A sin i = 0.04 (and the shift to the first Min I):
+    // the scale is 0.05, where A alone would give 0.06. After "-" the model's wave is half as high, but the
+    // dots timed before stay on the strip: the scale keeps holding them.
+    Answers tilted = ProposedAnswers;
+    tilted.EclipseParameter = 1.5;
+    SetUpWith(tilted);
+    TimingAmplitude = DefaultTimingAmplitude;
+    EXPECT_NE(TimingModeStatus().find("by up to A sin i = 0.04 periods (A = 0.05)"), std::string::npos) << TimingModeStatus();
+    // Within the planet's first lap, so that every dot timed is on the strip.
+    Periods(60.3);
+    ASSERT_GT(OfType(MinimumType::Primary).size(), 55u);
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");
+    Press('-');
+    EXPECT_EQ(OminusCScaleText(), "\xB1" "0.05 P");
+    double largest = 0;
+    for (const EclipseTiming& e : EclipseTimings()) largest = std::max(largest, std::fabs(e.OminusC));
+    EXPECT_GT(largest, 0.035);
+    EXPECT_LE(largest, OminusCScale());
+    expectDotsAtTheirPlaces("tilted, after \"-\"");
 }
 
 // Past the planet's lap (100 periods) the strip starts afresh as the red curve does, with the next lap's

@@ -5,6 +5,7 @@
 #include "SimulationRun.h"
 
 #include "FailingWrites.h"
+#include "FfmpegLibraries.h"
 #include "StatusPanel.h"
 #include "VideoProbe.h"
 #include "VideoRecording.h"
@@ -13,6 +14,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -319,6 +322,41 @@ TEST_F(VideoRun, AReadOnlyDirectoryOrAFullDiskGiveOneErrorAndLeaveNoFile)
     EXPECT_EQ(RecordInChild(*this, [&] { return FailingWrites::LimitFileSize(16 * 1024) && chdir(limited.c_str()) == 0; }),
               0);
     EXPECT_TRUE(FilesIn(limited).empty()) << "neither the video nor its temporary file is left";
+}
+
+// Run by ctest as video_without_ffmpeg_test, whose dynamic loader searches the folder first.
+class VideoWithoutFfmpeg : public VideoRun {};
+
+TEST_F(VideoWithoutFfmpeg, AMissingLibraryIsNamedOnThePanelAndInTheTerminalAndTheAnimationGoesOn)
+{
+    const char* folder = std::getenv("ECLIPSE_TEST_NO_FFMPEG_DIR");
+    if (folder == nullptr) GTEST_SKIP() << "needs LD_LIBRARY_PATH and ECLIPSE_TEST_NO_FFMPEG_DIR at one folder";
+    fs::create_directories(folder);
+    const std::string codec = Platform::FfmpegLibraryFile("avcodec");
+    std::ofstream(fs::path(folder) / codec) << "not a shared library\n";
+
+    AcceptDefaults();
+    testing::internal::CaptureStderr();
+    Press('v');
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string error = errors[0];
+    EXPECT_NE(error.find("Cannot record a video: FFmpeg's library " + codec + " cannot be loaded"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("install the package libavcodec" + codec.substr(codec.rfind('.') + 1)), std::string::npos)
+        << error;
+    EXPECT_EQ(Simulation::StatusLines()[Simulation::StatusPanelOwnLines - 1], "Not saved:  " + error);
+    EXPECT_NE(terminal.find(error), std::string::npos) << terminal;
+    EXPECT_FALSE(Simulation::VideoRecording());
+
+    // The animation goes on; a second try says the same, and nothing is left in the folder.
+    const std::int64_t steps = Simulation::StepCount;
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(Simulation::StepCount, steps + 3);
+    Press('v');
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], error);
+    EXPECT_TRUE(FilesIn(scratch).empty());
 }
 
 }  // namespace

@@ -356,7 +356,9 @@ TEST_F(WorkbookRun, CalcOpensItWithNumbersAndCharts)
     EXPECT_EQ(tables["Curves"].Types["float"], 9000 * 9);
     EXPECT_EQ(tables["Curves"].Types.size(), 1u) << "every cell below the header a number";
     // The type column holds I and II; every other cell is a number.
-    EXPECT_EQ(tables["Timings"].Types["float"], static_cast<int>(timings * 6));
+    const std::size_t numberColumns = Simulation::TimingColumns().size() - 1;
+    EXPECT_EQ(numberColumns, 9u);
+    EXPECT_EQ(tables["Timings"].Types["float"], static_cast<int>(timings * numberColumns));
     EXPECT_EQ(tables["Timings"].Types["string"], static_cast<int>(timings));
     EXPECT_EQ(tables["Light curve"].Charts, 1);
     EXPECT_EQ(tables["O-C diagram"].Charts, 1);

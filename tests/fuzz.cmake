@@ -5,7 +5,7 @@ foreach(name ${ECLIPSE_FUZZ_HARNESSES})
   add_executable(fuzz_${name}_replay ${CMAKE_CURRENT_LIST_DIR}/fuzz/${fuzz_${name}_harness}
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/FuzzReplay.cpp)
   target_include_directories(fuzz_${name}_replay PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fuzz)
-  target_link_libraries(fuzz_${name}_replay PRIVATE simulation eclipse_options)
+  target_link_libraries(fuzz_${name}_replay PRIVATE simulation eclipse_options eclipse_test_options)
   set(inputs ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/${name})
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/fuzz/regressions/${name})
     list(APPEND inputs ${CMAKE_CURRENT_LIST_DIR}/fuzz/regressions/${name})

@@ -21,3 +21,6 @@ set_tests_properties(lower_half_test_scale2 PROPERTIES TIMEOUT 300 LABELS offscr
 add_test(NAME lower_half_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_layout.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(lower_half_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
+add_test(NAME lower_half_xvfb_800x600
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_layout.sh $<TARGET_FILE:eclipsetiming>)
+set_tests_properties(lower_half_xvfb_800x600 PROPERTIES TIMEOUT 180 LABELS xvfb ENVIRONMENT ECLIPSE_TEST_SCREEN=800x600)

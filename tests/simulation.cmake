@@ -9,6 +9,8 @@ add_test(NAME slowest_speed_xvfb
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb_slowest_speed.sh $<TARGET_FILE:eclipsetiming>)
 set_tests_properties(slowest_speed_xvfb PROPERTIES TIMEOUT 180 LABELS xvfb)
 eclipse_test(simulation_test SOURCES SimulationTest.cpp QT)
+# The ticks with the real timer: they rest while the program waits for a key or an answer.
+eclipse_test(idle_ticks_test SOURCES IdleTicksTest.cpp QT)
 
 # Installed, the program finds its help page in the data directory and runs from any directory.
 add_test(NAME installed_program_xvfb

@@ -19,11 +19,16 @@ panel_pid=
 bus_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$panel_pid" ] && { kill -- "-$panel_pid" 2>/dev/null || kill "$panel_pid" 2>/dev/null || true; }
+  [ -n "$wm_pid" ] && { kill -- "-$wm_pid" 2>/dev/null || kill "$wm_pid" 2>/dev/null || true; }
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  # fluxbox now and then stays asleep through SIGTERM once its display is gone.
+  if [ -n "$wm_pid" ]; then
+    for _ in $(seq 10); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$wm_pid" 2>/dev/null || true
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -80,7 +85,9 @@ if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
     bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$XDG_RUNTIME_DIR/bus")
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
   fi
-  HOME="$wm_home" "${wm_command[@]}" >"$scratch/.wm.log" 2>&1 &
+  # In a process group of its own, which cleanup ends whole: fluxbox leaves a forked child behind
+  # otherwise, and the panel its plugins.
+  HOME="$wm_home" setsid "${wm_command[@]}" >"$scratch/.wm.log" 2>&1 &
   wm_pid=$!
   # A window manager is at work once it has announced itself on the root window and published the work
   # area, which it does at the end of its start (KWin publishes none until a window asks).
@@ -96,7 +103,7 @@ if [ -n "${ECLIPSE_TEST_WM:-}" ]; then
   echo "window manager: $ECLIPSE_TEST_WM"
   # A panel at the top of the screen, which keeps its rows out of the work area.
   if [ -n "${ECLIPSE_TEST_PANEL:-}" ]; then
-    HOME="$wm_home" "$ECLIPSE_TEST_PANEL" >"$scratch/.panel.log" 2>&1 &
+    HOME="$wm_home" setsid "$ECLIPSE_TEST_PANEL" >"$scratch/.panel.log" 2>&1 &
     panel_pid=$!
     panel_top_rows=0
     for _ in $(seq 150); do

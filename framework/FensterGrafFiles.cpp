@@ -2,8 +2,10 @@
 #include "FensterGraf.h"
 
 #include "Bitmap.h"
+#include "CodePage.h"
 #include "GraphKernel.h"
 #include "NumberText.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +71,7 @@ private:
     }
     [[noreturn]] void Fail(int error) const
     {
-        throw Platform::FileError(Platform::FileErrorText("Cannot read", path_, error));
+        throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot read"), path_, error));
     }
 
     std::string path_;
@@ -90,15 +92,16 @@ Platform::Bitmap ScreenPicture(const std::string& fileName, std::int32_t x1, std
     // Other programs refuse to open a picture of no pixels.
     if (width <= 0 || height <= 0) {
         throw Platform::FileError(Platform::FileErrorText(
-            "Cannot write", fileName,
-            "the rectangle from (" + NumberText::Integer(x1) + ", " + NumberText::Integer(y1) + ") to (" +
-                NumberText::Integer(x2) + ", " + NumberText::Integer(y2) + ") holds no pixels"));
+            TrNoop("Cannot write"), fileName,
+            Platform::LocaleFromWindows1252(Translation::Format(
+                Tr("the rectangle from (%1$s, %2$s) to (%3$s, %4$s) holds no pixels"),
+                {NumberText::Integer(x1), NumberText::Integer(y1), NumberText::Integer(x2), NumberText::Integer(y2)}))));
     }
     if (width * height > Platform::Bitmap::MaxPixels) {
         throw Platform::FileError(Platform::FileErrorText(
-            "Cannot write", fileName,
-            "a picture of " + NumberText::Integer(width) + " x " + NumberText::Integer(height) +
-                " pixels is too large"));
+            TrNoop("Cannot write"), fileName,
+            Platform::LocaleFromWindows1252(Translation::Format(Tr("a picture of %1$s x %2$s pixels is too large"),
+                                                                {NumberText::Integer(width), NumberText::Integer(height)}))));
     }
     Platform::Bitmap bitmap;
     bitmap.Monochrome = !GraphKernel::ColourMode;

@@ -2,7 +2,9 @@
 // header field before it has checked it against the file.
 #include "Bitmap.h"
 
+#include "CodePage.h"
 #include "FileWriting.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -32,17 +34,17 @@ enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
 [[noreturn]] void Unreadable(const std::string& path, int error)
 {
-    throw FileError(FileErrorText("Cannot read picture", path, error));
+    throw FileError(FileErrorText(TrNoop("Cannot read picture"), path, error));
 }
 
 [[noreturn]] void Malformed(const std::string& path, const std::string& reason)
 {
-    throw FileError(FileErrorText("Cannot read picture", path, reason));
+    throw FileError(FileErrorText(TrNoop("Cannot read picture"), path, reason));
 }
 
 [[noreturn]] void Unwritable(const std::string& path, const std::string& reason)
 {
-    throw FileError(FileErrorText("Cannot write", path, reason));
+    throw FileError(FileErrorText(TrNoop("Cannot write"), path, reason));
 }
 
 std::string SizeText(std::int64_t width, std::int64_t height)
@@ -80,8 +82,10 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, bool monochrome, const
     const std::uint32_t tableBytes = monochrome ? 2 * 4 : 0;
     const std::uint32_t dataOffset = FileHeaderSize + InfoHeaderSize + tableBytes;
     const std::int64_t fileBytes = dataOffset + rowBytes * height;
-    if (width == 0 || height == 0) Unwritable(path, "a picture of " + SizeText(width, height) + " holds no pixels");
-    if (fileBytes > 0xFFFFFFFFll) Unwritable(path, "too large for a BMP file");
+    if (width == 0 || height == 0)
+        Unwritable(path, LocaleFromWindows1252(Translation::Format(Tr("a picture of %1$s x %2$s pixels holds no pixels"),
+                                                                   {std::to_string(width), std::to_string(height)})));
+    if (fileBytes > 0xFFFFFFFFll) Unwritable(path, LocaleFromWindows1252(Tr("too large for a BMP file")));
 
     // Zero-initialised, so that the row padding is zero.
     std::vector<std::uint8_t> file(static_cast<std::size_t>(fileBytes), 0);

@@ -1,5 +1,7 @@
 #include "DisplayChoice.h"
 
+#include "Translation.h"
+
 #include <xcb/xcb.h>
 
 #include <sys/socket.h>
@@ -35,7 +37,8 @@ Kind KindOf(const std::string& entry)
 
 std::string XProblem(const std::string& display)
 {
-    return display.empty() ? "cannot open an X display: DISPLAY is not set" : "cannot open display " + display;
+    return display.empty() ? Tr("cannot open an X display: DISPLAY is not set")
+                           : Translation::Format(Tr("cannot open display %1$s"), {display});
 }
 
 std::string WaylandName(const std::string& waylandDisplay)
@@ -66,7 +69,8 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const Display
         const std::string path = WaylandSocketPath(environment.WaylandDisplay, environment.RuntimeDirectory);
         return !path.empty() && canOpenWayland(path);
     };
-    const std::string waylandProblem = "cannot open Wayland display " + WaylandName(environment.WaylandDisplay);
+    const std::string waylandProblem =
+        Translation::Format(Tr("cannot open Wayland display %1$s"), {WaylandName(environment.WaylandDisplay)});
 
     if (!environment.QtPlatform.empty()) {
         std::string firstProblem;
@@ -94,12 +98,12 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment, const Display
     if (xOpens()) return {"xcb", ""};
     if (!environment.WaylandDisplay.empty() && waylandOpens()) return {"wayland", ""};
     if (environment.XDisplay.empty() && environment.WaylandDisplay.empty()) {
-        return {"", "needs a graphical display: start it in a desktop session, or set DISPLAY (an X server, "
-                    "e.g. Xvfb) or WAYLAND_DISPLAY"};
+        return {"", Tr("needs a graphical display: start it in a desktop session, or set DISPLAY (an X server, "
+                       "e.g. Xvfb) or WAYLAND_DISPLAY")};
     }
     if (environment.WaylandDisplay.empty()) return {"", XProblem(environment.XDisplay)};
     if (environment.XDisplay.empty()) return {"", waylandProblem};
-    return {"", XProblem(environment.XDisplay) + ", nor Wayland display " + environment.WaylandDisplay};
+    return {"", Translation::Format(Tr("%1$s, nor Wayland display %2$s"), {XProblem(environment.XDisplay), environment.WaylandDisplay})};
 }
 
 namespace {

@@ -23,7 +23,8 @@ using DisplayProbe = std::function<bool(const std::string&)>;
 struct DisplayChoice {
     // The platform plugin to give Qt; empty where the user's choice stands.
     std::string QtPlatform;
-    // When no display can be opened: what is missing, in a few words ("cannot open display :99").
+    // When no display can be opened: what is missing, in a few words ("cannot open display :99"), in the
+    // user's language and the code page (Windows-1252).
     std::string Problem;
 };
 

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "FileError.h"
+#include "Translation.h"
 
 #include <libavutil/macros.h>
 
@@ -38,8 +39,15 @@ std::string MissingText(const char* library, const std::string& reason)
     // Debian's package of a library is named by the library and its major version: libavcodec59.
     std::string package = FfmpegLibraryFile(library);
     package.erase(package.find(".so."), 4);
-    return std::string("Cannot record a video: FFmpeg's library ") + FfmpegLibraryFile(library) +
-           " cannot be loaded (" + Windows1252FromLocale(reason) + "); install the package " + package;
+    return Translation::Format(
+        Tr("Cannot record a video: FFmpeg's library %1$s cannot be loaded (%2$s); install the package %3$s"),
+        {FfmpegLibraryFile(library), Windows1252FromLocale(reason), package});
+}
+
+// A reason in the locale's encoding, as the system's reasons come.
+std::string NoFunction(const char* name)
+{
+    return LocaleFromWindows1252(Translation::Format(Tr("it has no function %1$s"), {name}));
 }
 
 LoadedTable Load()
@@ -65,7 +73,7 @@ LoadedTable Load()
     if (table.Error.empty()) {                                                                               \
         table.Functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(handleOf(#library), #name));       \
         if (table.Functions.name == nullptr)                                                                 \
-            table.Error = MissingText(#library, std::string("it has no function ") + #name);                  \
+            table.Error = MissingText(#library, NoFunction(#name));                                          \
     }
     ECLIPSE_FFMPEG_FUNCTIONS(ECLIPSE_FFMPEG_LOOKUP)
 #undef ECLIPSE_FFMPEG_LOOKUP

@@ -1,6 +1,7 @@
 #include "FileError.h"
 
 #include "CodePage.h"
+#include "Translation.h"
 
 #include <QString>
 
@@ -13,11 +14,17 @@ namespace Platform {
 
 namespace {
 
+// `what` is one of the program's texts (marked with TrNoop where it is written), in the user's language here.
 FileErrorMessage Composed(const std::string& what, const std::string& path, const QString& reason,
                           const QString& drawableReason)
 {
-    const QString head = QString::fromLatin1(what) + QStringLiteral(" \"") + FromLocale(path) + QStringLiteral("\": ");
-    return {ToWindows1252(head + drawableReason), (head + reason).toStdString()};
+    // TRANSLATORS: what failed, the file's name and the system's reason: Cannot write "a.bmp": Disk full
+    const std::string pattern = Tr("%1$s \"%2$s\": %3$s");
+    const std::string doing = Tr(what);
+    const QString name = FromLocale(path);
+    const auto utf8 = [](const QString& text) { return text.toStdString(); };
+    return {Translation::Format(pattern, {doing, ToWindows1252(name), ToWindows1252(drawableReason)}),
+            Translation::Format(utf8(FromWindows1252(pattern)), {utf8(FromWindows1252(doing)), utf8(name), utf8(reason)})};
 }
 
 // The C locale's message for the error number: English, whatever the user's language.

@@ -32,7 +32,9 @@ private:
 // "<what> "<path>": <reason>". The file's name and the reason come as the system gives them, in the
 // encoding of the user's locale (the system's messages are in the user's language). Words() keeps them
 // as they are. The drawable form has the file's name in the code page ('?' for a character it lacks) and
-// the reason as it is where the code page has all its letters; `what` is plain ASCII.
+// the reason as it is where the code page has all its letters; `what` is one of the program's English
+// texts, marked with TrNoop, and comes in the user's language. A reason of the program's own goes through
+// Tr and then LocaleFromWindows1252, as the system's would come.
 FileErrorMessage FileErrorText(const std::string& what, const std::string& path, const std::string& reason);
 // The same with the system's message for an error number (errno) as the reason. Where the code page
 // cannot draw that message in the user's language (Japanese, Turkish, Greek ...), the drawable form gives

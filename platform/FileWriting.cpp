@@ -1,6 +1,9 @@
 // Whole files written under a temporary name first and named in one step afterwards (see FileWriting.h).
 #include "FileWriting.h"
 
+#include "CodePage.h"
+#include "Translation.h"
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -24,7 +27,7 @@ bool UnnamedFiles = true;
 
 [[noreturn]] void Fail(const std::string& path, int error)
 {
-    throw FileError(FileErrorText("Cannot write", path, error));
+    throw FileError(FileErrorText(TrNoop("Cannot write"), path, error));
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -314,14 +317,14 @@ private:
 
 namespace {
 
-const char* KindOf(mode_t mode)
+std::string KindOf(mode_t mode)
 {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something else";
+    if (S_ISDIR(mode)) return Tr("a directory");
+    if (S_ISCHR(mode)) return Tr("a character device");
+    if (S_ISBLK(mode)) return Tr("a block device");
+    if (S_ISFIFO(mode)) return Tr("a FIFO");
+    if (S_ISSOCK(mode)) return Tr("a socket");
+    return Tr("something else");
 }
 
 // Where a chain of symbolic links ends: the path itself when it is no link. A link that leads to nothing
@@ -366,7 +369,8 @@ namespace {
 std::string NextNumberedName(std::int32_t& counter, const NumberedName& nameOf)
 {
     if (counter == std::numeric_limits<std::int32_t>::max())
-        throw FileError(FileErrorText("Cannot write a file after", nameOf(counter), "no higher number is left"));
+        throw FileError(FileErrorText(TrNoop("Cannot write a file after"), nameOf(counter),
+                                      LocaleFromWindows1252(Tr("no higher number is left"))));
     ++counter;
     return nameOf(counter);
 }
@@ -415,8 +419,13 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> contents
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) Fail(path, errno);
     if (exists && !S_ISREG(existing.st_mode)) {
-        const std::string what = target == path ? std::string("it is ") : "it leads to \"" + target + "\", ";
-        throw FileError(FileErrorText("Cannot write", path, what + KindOf(existing.st_mode) + ", not a plain file"));
+        // The words in the locale's encoding, as the system's reasons come; the link's target as it is.
+        const std::string kind = LocaleFromWindows1252(KindOf(existing.st_mode));
+        const std::string why =
+            target == path ? Translation::Format(LocaleFromWindows1252(Tr("it is %1$s, not a plain file")), {kind})
+                           : Translation::Format(LocaleFromWindows1252(Tr("it leads to \"%1$s\", %2$s, not a plain file")),
+                                                 {target, kind});
+        throw FileError(FileErrorText(TrNoop("Cannot write"), path, why));
     }
     const mode_t permissions = exists ? existing.st_mode & 0777 : 0666;
     TemporaryFile file(DirectoryOf(target), path, permissions);

@@ -1,6 +1,8 @@
 // A video of a drawing surface, encoded on a thread of its own (see ScreenRecorder.h).
 #include "ScreenRecorder.h"
 
+#include "Translation.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -17,7 +19,7 @@ FileErrorMessage MessageOf(const std::exception& error, const char* otherwise)
     } else if (*error.what() != '\0') {
         return FileError(std::string(error.what())).Message();
     }
-    return FileError(std::string(otherwise)).Message();
+    return FileError(Tr(otherwise)).Message();
 }
 
 // The largest buffer kept for the next frames: a frame that changed as a whole (the first one, a new
@@ -198,7 +200,7 @@ void ScreenRecorder::Run()
                                       static_cast<int>(r.Bottom)});
                 encoder_.AddFrame(picture_.data(), Format().Width, areas_);
             } catch (const std::exception& error) {
-                failure = MessageOf(error, "the video could not be encoded");
+                failure = MessageOf(error, TrNoop("the video could not be encoded"));
             }
             lock.lock();
             // Every buffer of a full queue comes back for the next frames.
@@ -212,7 +214,7 @@ void ScreenRecorder::Run()
             try {
                 encoder_.Finish(metadata);
             } catch (const std::exception& error) {
-                failure = MessageOf(error, "the video could not be finished");
+                failure = MessageOf(error, TrNoop("the video could not be finished"));
             }
             lock.lock();
         }

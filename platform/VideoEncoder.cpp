@@ -1,7 +1,9 @@
 // H.264 in MP4 through FFmpeg's libavcodec and libavformat (see VideoEncoder.h).
 #include "VideoEncoder.h"
 
+#include "CodePage.h"
 #include "FfmpegLibraries.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -205,24 +207,24 @@ VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoForma
     output_.Bytes = &bytesWritten_;
     if (format.Width < 2 || format.Height < 2 || format.Width % 2 != 0 || format.Height % 2 != 0 ||
         format.FramesPerSecond < 1)
-        Fail("a video needs an even width and height of at least 2 pixels");
+        Fail(TrNoop("a video needs an even width and height of at least 2 pixels"));
 
     Codec& c = *codec_;
-    Check(av.avformat_alloc_output_context2(&c.Format, nullptr, "mp4", nullptr), "MP4 is not available");
+    Check(av.avformat_alloc_output_context2(&c.Format, nullptr, "mp4", nullptr), TrNoop("MP4 is not available"));
     auto* buffer = static_cast<unsigned char*>(av.av_malloc(OutputBufferBytes));
-    if (buffer == nullptr) Fail("out of memory");
+    if (buffer == nullptr) Fail(TrNoop("out of memory"));
     c.Io = av.avio_alloc_context(buffer, OutputBufferBytes, 1, &output_, nullptr, WriteToFile, SeekInFile);
     if (c.Io == nullptr) {
         av.av_free(buffer);
-        Fail("out of memory");
+        Fail(TrNoop("out of memory"));
     }
     c.Format->pb = c.Io;
     c.Format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     const AVCodec* h264 = av.avcodec_find_encoder_by_name("libx264");
-    if (h264 == nullptr) Fail("FFmpeg's libavcodec has no H.264 encoder (libx264)");
+    if (h264 == nullptr) Fail(TrNoop("FFmpeg's libavcodec has no H.264 encoder (libx264)"));
     c.Context = av.avcodec_alloc_context3(h264);
-    if (c.Context == nullptr) Fail("out of memory");
+    if (c.Context == nullptr) Fail(TrNoop("out of memory"));
     AVCodecContext& context = *c.Context;
     context.width = format.Width;
     context.height = format.Height;
@@ -239,44 +241,46 @@ VideoEncoder::VideoEncoder(int fd, const std::string& fileName, const VideoForma
     if (c.Format->oformat->flags & AVFMT_GLOBALHEADER) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av.av_opt_set(context.priv_data, "preset", EncoderPreset, 0);
     av.av_opt_set(context.priv_data, "crf", EncoderQuality, 0);
-    Check(av.avcodec_open2(c.Context, h264, nullptr), "the H.264 encoder did not start");
+    Check(av.avcodec_open2(c.Context, h264, nullptr), TrNoop("the H.264 encoder did not start"));
 
     c.Stream = av.avformat_new_stream(c.Format, nullptr);
-    if (c.Stream == nullptr) Fail("out of memory");
+    if (c.Stream == nullptr) Fail(TrNoop("out of memory"));
     c.Stream->time_base = context.time_base;
     c.Stream->avg_frame_rate = context.framerate;
-    Check(av.avcodec_parameters_from_context(c.Stream->codecpar, c.Context), "the video stream");
+    Check(av.avcodec_parameters_from_context(c.Stream->codecpar, c.Context), TrNoop("the video stream"));
     AVDictionary* options = nullptr;
     // Where the file cannot be read back, the index stays at the end: the video still plays once loaded.
     c.ReadFd = ReadableDescriptor(fd, c.OwnsReadFd);
     if (c.ReadFd >= 0) AskForTheIndexFirst(c.Format, &c.ReadFd, &options);
     const int header = av.avformat_write_header(c.Format, &options);
     av.av_dict_free(&options);
-    Check(header, "the MP4 header");
+    Check(header, TrNoop("the MP4 header"));
     c.HeaderWritten = true;
 
     c.Frame = av.av_frame_alloc();
     c.Packet = av.av_packet_alloc();
-    if (c.Frame == nullptr || c.Packet == nullptr) Fail("out of memory");
+    if (c.Frame == nullptr || c.Packet == nullptr) Fail(TrNoop("out of memory"));
     c.Frame->format = AV_PIX_FMT_YUV420P;
     c.Frame->width = format.Width;
     c.Frame->height = format.Height;
     c.Frame->color_range = AVCOL_RANGE_MPEG;
     c.Frame->colorspace = AVCOL_SPC_BT709;
-    Check(av.av_frame_get_buffer(c.Frame, 0), "out of memory");
+    Check(av.av_frame_get_buffer(c.Frame, 0), TrNoop("out of memory"));
 
 }
 
 VideoEncoder::~VideoEncoder() = default;
 
+// `what` is one of the encoder's English texts (marked with TrNoop), said in the user's language, in the
+// locale's encoding as the system's reasons come.
 void VideoEncoder::Fail(const std::string& what) const
 {
-    throw FileError(FileErrorText("Cannot write", fileName_, what));
+    throw FileError(FileErrorText(TrNoop("Cannot write"), fileName_, LocaleFromWindows1252(Tr(what))));
 }
 
 void VideoEncoder::FailWith(int error) const
 {
-    throw FileError(FileErrorText("Cannot write", fileName_, error));
+    throw FileError(FileErrorText(TrNoop("Cannot write"), fileName_, error));
 }
 
 void VideoEncoder::Check(int result, const char* what) const
@@ -284,7 +288,8 @@ void VideoEncoder::Check(int result, const char* what) const
     if (result >= 0) return;
     // A failed write says more than the muxer's error code for it.
     if (output_.Error != 0) FailWith(output_.Error);
-    Fail(std::string(what) + " (" + ErrorText(result) + ")");
+    throw FileError(FileErrorText(TrNoop("Cannot write"), fileName_,
+                                  LocaleFromWindows1252(Tr(what)) + " (" + ErrorText(result) + ")"));
 }
 
 namespace {
@@ -347,17 +352,17 @@ void VideoEncoder::AddFrame(const std::uint32_t* pixels, std::ptrdiff_t stride)
 void VideoEncoder::AddFrame(const std::uint32_t* pixels, std::ptrdiff_t stride, std::span<const VideoRect> changed)
 {
     const FfmpegFunctions& av = codec_->av;
-    if (finished_) Fail("the video is already finished");
+    if (finished_) Fail(TrNoop("the video is already finished"));
     Codec& c = *codec_;
     // The frame keeps the last picture: where the encoder still holds it, a writable copy is made of it.
-    Check(av.av_frame_make_writable(c.Frame), "out of memory");
+    Check(av.av_frame_make_writable(c.Frame), TrNoop("out of memory"));
     if (frames_ == 0) {
         Convert(pixels, stride, {0, 0, format_.Width, format_.Height});
     } else {
         for (const VideoRect& area : changed) Convert(pixels, stride, area);
     }
     c.Frame->pts = frames_;
-    Check(av.avcodec_send_frame(c.Context, c.Frame), "the H.264 encoder");
+    Check(av.avcodec_send_frame(c.Context, c.Frame), TrNoop("the H.264 encoder"));
     ++frames_;
     Encode();
 }
@@ -369,13 +374,13 @@ void VideoEncoder::Encode()
     for (;;) {
         const int received = av.avcodec_receive_packet(c.Context, c.Packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-        Check(received, "the H.264 encoder");
+        Check(received, TrNoop("the H.264 encoder"));
         av.av_packet_rescale_ts(c.Packet, c.Context->time_base, c.Stream->time_base);
         c.Packet->stream_index = c.Stream->index;
         const int written = av.av_interleaved_write_frame(c.Format, c.Packet);
         av.av_packet_unref(c.Packet);
-        Check(written, "the MP4 file");
-        if (c.Io->error < 0) Check(c.Io->error, "the MP4 file");
+        Check(written, TrNoop("the MP4 file"));
+        if (c.Io->error < 0) Check(c.Io->error, TrNoop("the MP4 file"));
         if (output_.Error != 0) FailWith(output_.Error);
     }
 }
@@ -383,16 +388,16 @@ void VideoEncoder::Encode()
 void VideoEncoder::Finish(const VideoMetadata& metadata)
 {
     const FfmpegFunctions& av = codec_->av;
-    if (finished_) Fail("the video is already finished");
+    if (finished_) Fail(TrNoop("the video is already finished"));
     finished_ = true;
     Codec& c = *codec_;
-    Check(av.avcodec_send_frame(c.Context, nullptr), "the H.264 encoder");
+    Check(av.avcodec_send_frame(c.Context, nullptr), TrNoop("the H.264 encoder"));
     Encode();
     // MP4 writes its metadata with the index, at the end.
     for (const auto& [key, value] : metadata) av.av_dict_set(&c.Format->metadata, key.c_str(), value.c_str(), 0);
-    Check(av.av_write_trailer(c.Format), "the MP4 index");
+    Check(av.av_write_trailer(c.Format), TrNoop("the MP4 index"));
     av.avio_flush(c.Io);
-    if (c.Io->error < 0) Check(c.Io->error, "the MP4 file");
+    if (c.Io->error < 0) Check(c.Io->error, TrNoop("the MP4 file"));
     // The muxer does not always look at what a seek gave: a header left unpatched would not play.
     if (output_.Error != 0) FailWith(output_.Error);
 }

@@ -10,6 +10,7 @@
 #include "StatusPanel.h"
 #include "TimingExport.h"
 #include "TimingMode.h"
+#include "Translation.h"
 
 #include <xlsxwriter.h>
 
@@ -42,7 +43,7 @@ class CLocaleOnThisThread {
 public:
     explicit CLocaleOnThisThread(const std::string& fileName) : c_(::newlocale(LC_ALL_MASK, "C", nullptr))
     {
-        if (c_ == nullptr) throw Platform::FileError(Platform::FileErrorText("Cannot write", fileName, errno));
+        if (c_ == nullptr) throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot write"), fileName, errno));
         previous_ = ::uselocale(c_);
     }
     ~CLocaleOnThisThread()
@@ -67,7 +68,7 @@ public:
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/eclipsetiming-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
-            throw Platform::FileError(Platform::FileErrorText("Cannot write", fileName, errno));
+            throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot write"), fileName, errno));
         path_ = pattern;
     }
     ~PrivateFolder()
@@ -86,7 +87,7 @@ private:
 
 [[noreturn]] void FailWith(const std::string& fileName, lxw_error error)
 {
-    throw Platform::FileError(Platform::FileErrorText("Cannot write", fileName, lxw_strerror(error)));
+    throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot write"), fileName, lxw_strerror(error)));
 }
 
 // The workbook while it is made: the first error of any cell or chart call is kept and reported at the end.
@@ -373,13 +374,13 @@ std::string SaveWorkbook(std::int32_t number)
             counter, [](std::int32_t n) { return WorkbookFileName(PicturePrefix, n); },
             [&](const Platform::ContentWriter& write) {
                 std::FILE* made = std::fopen(path.c_str(), "rb");
-                if (made == nullptr) throw Platform::FileError(Platform::FileErrorText("Cannot write", fileName, errno));
+                if (made == nullptr) throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot write"), fileName, errno));
                 std::vector<char> piece(1 << 16);
                 std::size_t n = 0;
                 while ((n = std::fread(piece.data(), 1, piece.size(), made)) > 0) write({piece.data(), n});
                 const bool failed = std::ferror(made) != 0;
                 std::fclose(made);
-                if (failed) throw Platform::FileError(Platform::FileErrorText("Cannot write", fileName, EIO));
+                if (failed) throw Platform::FileError(Platform::FileErrorText(TrNoop("Cannot write"), fileName, EIO));
             });
     } catch (const Platform::FileError& error) {
         NoteSaveFailed(error.what());

@@ -2,6 +2,8 @@
 // umlauts drawn as themselves, and the German help page chosen in German. Run in the German locale with
 // the build tree's catalogues (ECLIPSE_TEST_CATALOGUES); with ECLIPSE_SCREENSHOT_DIR set, the German
 // screen is saved there as a PNG, for a person to look at.
+#include "DisplayChoice.h"
+#include "FileError.h"
 #include "HelpPageLocation.h"
 #include "LegendLines.h"
 #include "LowerHalf.h"
@@ -13,6 +15,7 @@
 
 #include <QImage>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -239,6 +242,31 @@ TEST_F(GermanScreen, TheHelpPageIsTheGermanOneAndFitsWhereTheEnglishOneFits)
     for (const std::string& word : WordsOf(englishLines))
         if (germanWords.contains(word)) left.push_back(word);
     EXPECT_TRUE(left.empty()) << "English words on the German help page: " << ::testing::PrintToString(left);
+}
+
+// What goes wrong is said in German too: a file that cannot be written, on the screen (the code page) and
+// in the error box and the terminal (UTF-8), with the system's own German reason; and a display that
+// cannot be opened.
+TEST_F(GermanScreen, AFailedSaveAndAMissingDisplayAreToldInGerman)
+{
+    Translation::Start(catalogues);
+    const Platform::FileErrorMessage failed = Platform::FileErrorText(TrNoop("Cannot write"), "bild01.bmp", EACCES);
+    EXPECT_EQ(failed.Drawable, "Schreiben von \x84" "bild01.bmp\x93 fehlgeschlagen: Keine Berechtigung");
+    EXPECT_EQ(failed.Words, "Schreiben von \xE2\x80\x9E" "bild01.bmp\xE2\x80\x9C fehlgeschlagen: Keine Berechtigung");
+    NoteSaveFailed(Platform::FileError(failed).what());
+    bool shown = false;
+    for (const std::string& line : StatusLines())
+        shown = shown || line == "Fehler:     Schreiben von \x84" "bild01.bmp\x93 fehlgeschlagen: Keine Berechtigung";
+    EXPECT_TRUE(shown) << "the panel's file line";
+
+    const auto never = [](const std::string&) { return false; };
+    EXPECT_EQ(Platform::ChooseDisplay({"", ":99", "", ""}, never, never).Problem, "kann die Anzeige :99 nicht \xF6" "ffnen");
+
+    Translation::Stop();
+    EXPECT_EQ(Platform::FileErrorText(TrNoop("Cannot write"), "bild01.bmp", EACCES).Drawable,
+              "Cannot write \"bild01.bmp\": Keine Berechtigung")
+        << "in English the program's words, the system's reason in the locale's language";
+    EXPECT_EQ(Platform::ChooseDisplay({"", ":99", "", ""}, never, never).Problem, "cannot open display :99");
 }
 
 }  // namespace

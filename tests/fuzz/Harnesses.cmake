@@ -8,7 +8,7 @@ set(fuzz_numbers_sources framework/GraphKernelNumbers.cpp framework/NumberText.c
 
 set(fuzz_bmp_harness FuzzBmp.cpp)
 set(fuzz_bmp_sources platform/Bitmap.cpp platform/BitmapFiles.cpp platform/Canvas.cpp platform/CodePage.cpp
-  platform/FileError.cpp platform/FileWriting.cpp)
+  platform/FileError.cpp platform/FileWriting.cpp framework/Translation.cpp)
 
 set(fuzz_command_line_harness FuzzCommandLine.cpp)
 set(fuzz_command_line_sources simulation/CommandLine.cpp simulation/ProgramIdentity.cpp framework/Translation.cpp

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -29,27 +30,41 @@ void SetUpScene(std::int32_t stepsPerPeriod)
     Simulation::PicturePrefix = "eclipsetiming";
 }
 
-void BM_SaveCurveData(benchmark::State& state)
+// Runs save in a fresh scratch folder as the benchmark's timed work, removing the file it wrote between
+// runs, and returns the file's size in bytes (0 where no scratch folder could be made).
+template <typename Save>
+std::uintmax_t TimeSaving(benchmark::State& state, Save save, const char* fileName)
 {
-    SetUpScene(static_cast<std::int32_t>(state.range(0)));
     std::string pattern = (fs::temp_directory_path() / "eclipsetiming-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("no scratch directory");
-        return;
+        return 0;
     }
     const fs::path previous = fs::current_path();
     fs::current_path(pattern);
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        Simulation::DataFileCount = 0;
-        Simulation::SaveCurveData();
+        save();
         state.PauseTiming();
-        bytes = fs::file_size("eclipsetimingD01.csv");
-        fs::remove("eclipsetimingD01.csv");
+        bytes = fs::file_size(fileName);
+        fs::remove(fileName);
         state.ResumeTiming();
     }
     fs::current_path(previous);
     fs::remove_all(pattern);
+    return bytes;
+}
+
+void BM_SaveCurveData(benchmark::State& state)
+{
+    SetUpScene(static_cast<std::int32_t>(state.range(0)));
+    const std::uintmax_t bytes = TimeSaving(
+        state,
+        [] {
+            Simulation::DataFileCount = 0;
+            Simulation::SaveCurveData();
+        },
+        "eclipsetimingD01.csv");
     state.counters["rows"] = static_cast<double>(Simulation::PlanCurveRows(Simulation::StepsPerPeriod).Rows);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
@@ -60,23 +75,7 @@ BENCHMARK(BM_SaveCurveData)->Arg(10000)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_SaveWorkbook(benchmark::State& state)
 {
     SetUpScene(static_cast<std::int32_t>(state.range(0)));
-    std::string pattern = (fs::temp_directory_path() / "eclipsetiming-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no scratch directory");
-        return;
-    }
-    const fs::path previous = fs::current_path();
-    fs::current_path(pattern);
-    std::uintmax_t bytes = 0;
-    for (auto _ : state) {
-        Simulation::SaveWorkbook(1);
-        state.PauseTiming();
-        bytes = fs::file_size("eclipsetimingD01.xlsx");
-        fs::remove("eclipsetimingD01.xlsx");
-        state.ResumeTiming();
-    }
-    fs::current_path(previous);
-    fs::remove_all(pattern);
+    const std::uintmax_t bytes = TimeSaving(state, [] { Simulation::SaveWorkbook(1); }, "eclipsetimingD01.xlsx");
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_SaveWorkbook)->Arg(90)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "CurveExport.h"
 
+#include "DataColumns.h"
 #include "FileNames.h"
 #include "FileWriting.h"
 #include "NumberText.h"
@@ -100,16 +101,6 @@ constexpr CurveColumn Columns[] = {
 };
 constexpr std::size_t ColumnCount = std::size(Columns);
 
-std::string HeaderOf(std::span<const CurveColumn> columns)
-{
-    std::string header;
-    for (const CurveColumn& column : columns) {
-        if (!header.empty()) header += ',';
-        header += column.Name;
-    }
-    return header;
-}
-
 }  // namespace
 
 std::span<const CurveColumn> CurveColumns()
@@ -117,7 +108,7 @@ std::span<const CurveColumn> CurveColumns()
     return Columns;
 }
 
-const std::string CurveHeader = HeaderOf(Columns);
+const std::string CurveHeader = ColumnHeader<CurveColumn>(Columns);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "TimingExport.h"
 
 #include "CurveExport.h"
+#include "DataColumns.h"
 #include "FileNames.h"
 #include "NumberText.h"
 #include "Simulation.h"
@@ -40,16 +41,6 @@ constexpr TimingColumn Columns[] = {
      nullptr},
 };
 
-std::string HeaderOf(std::span<const TimingColumn> columns)
-{
-    std::string header;
-    for (const TimingColumn& column : columns) {
-        if (!header.empty()) header += ',';
-        header += column.Name;
-    }
-    return header;
-}
-
 }  // namespace
 
 std::span<const TimingColumn> TimingColumns()
@@ -57,7 +48,7 @@ std::span<const TimingColumn> TimingColumns()
     return Columns;
 }
 
-const std::string TimingHeader = HeaderOf(Columns);
+const std::string TimingHeader = ColumnHeader<TimingColumn>(Columns);
 
 namespace {
 

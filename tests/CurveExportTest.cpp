@@ -89,21 +89,7 @@ std::vector<std::string> FileNames(const fs::path& directory)
     return names;
 }
 
-// The timing mode is kept across set-ups, as a user keeps it: every test here starts with it off.
-class CurveExportRun : public SimulationRun {
-public:
-    void SetUp() override
-    {
-        Simulation::TimingMode = false;
-        Simulation::TimingAmplitude = Model::DefaultTimingAmplitude;
-        SimulationRun::SetUp();
-    }
-    void TearDown() override
-    {
-        Simulation::TimingMode = false;
-        SimulationRun::TearDown();
-    }
-};
+using CurveExportRun = DataFilesRun;
 
 TEST_F(CurveExportRun, TheDataKeyWritesBothCurvesUnderTheNextFreeName)
 {

@@ -14,6 +14,7 @@
 #include "ScratchDirectory.h"
 #include "SetUp.h"
 #include "Simulation.h"
+#include "TimingMode.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,23 @@ public:
     std::unique_ptr<FensterGraf::TGrundfenster> window;
     std::unique_ptr<Eingabe::TEingabeDialog> dialog;
     std::vector<std::string> errors;
+};
+
+// The timing mode is kept across set-ups, as a user keeps it: a test of the data files starts with it off,
+// at the proposed amplitude, and leaves it off.
+class DataFilesRun : public SimulationRun {
+public:
+    void SetUp() override
+    {
+        Simulation::TimingMode = false;
+        Simulation::TimingAmplitude = Model::DefaultTimingAmplitude;
+        SimulationRun::SetUp();
+    }
+    void TearDown() override
+    {
+        Simulation::TimingMode = false;
+        SimulationRun::TearDown();
+    }
 };
 
 }  // namespace SimulationTesting

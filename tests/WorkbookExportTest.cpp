@@ -162,20 +162,8 @@ void ExpectSameRows(const Rows& sheet, const std::vector<std::vector<std::string
     }
 }
 
-class WorkbookRun : public SimulationRun {
+class WorkbookRun : public DataFilesRun {
 public:
-    void SetUp() override
-    {
-        Simulation::TimingMode = false;
-        Simulation::TimingAmplitude = Model::DefaultTimingAmplitude;
-        SimulationRun::SetUp();
-    }
-    void TearDown() override
-    {
-        Simulation::TimingMode = false;
-        SimulationRun::TearDown();
-    }
-
     // The default scene in timing mode after five periods at the fastest speed, paused, with the data
     // written by "d" under number 1.
     void WriteTimingModeWorkbook()

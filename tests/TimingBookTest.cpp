@@ -199,7 +199,9 @@ TEST(TimingBook, EveryMissingEpochGetsItsTrueReason)
         TimingBook book(MakeStarPair(0.25, 10), c.steps);
         // What the geometry decides is said before any eclipse is seen.
         const bool fromGeometry = c.sampled != EclipseVerdict::Interrupted && !(c.p == 0 && c.expected == MissedBecause::TooShallow);
-        if (fromGeometry) EXPECT_EQ(book.UntimeableNow(type, seen), c.expected);
+        if (fromGeometry) {
+            EXPECT_EQ(book.UntimeableNow(type, seen), c.expected);
+        }
         // The ephemeris from a Min I edge-on; at too few steps even that one is not timed, and nothing has an
         // epoch: the reason is then in the progress alone.
         const auto first = book.Record(Verdict(true, EclipseVerdict::Timed, 0.75), edgeOn, 1, MissedBecause::TooShallow);

@@ -168,12 +168,13 @@ TEST_F(VideoRun, ATimeLapseOfAPlanetOrbitIsTwentySecondsOfFilm)
     Press('v');
     for (int i = 1; i < 9000; ++i) {
         Tick();
-        if (i == 299)
+        if (i == 299) {
             EXPECT_EQ(VideoLine().rfind("Video:      recording eclipsetimingV01.mp4, 0.7 s of film (20 frames, a planet "
                                         "orbit in 20 s: a frame every 15 steps), ",
                                         0),
                       0u)
                 << VideoLine();
+        }
     }
     Press('v');
     ASSERT_TRUE(TickUntilExists(scratch / "eclipsetimingV01.mp4"));

@@ -1,8 +1,9 @@
 #include "Translation.h"
 
+#include "Windows1252.h"
+
 #include <libintl.h>
 
-#include <array>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -12,21 +13,6 @@ namespace Translation {
 namespace {
 
 std::atomic<bool> Bound{false};
-
-// The characters of 0x80..0x9F in Windows-1252; 0 where the code page has none (those bytes are never
-// written for a character).
-constexpr std::array<char32_t, 32> HighRange = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ByteOf(char32_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
-    for (std::size_t i = 0; i < HighRange.size(); ++i)
-        if (HighRange[i] != 0 && HighRange[i] == u) return static_cast<char>(0x80 + i);
-    return '?';
-}
 
 // The length of the UTF-8 character that starts with `lead`, 0 for a byte that starts none.
 std::size_t SequenceLength(unsigned char lead)
@@ -104,7 +90,7 @@ std::string Windows1252FromUtf8(std::string_view text)
                            !(length == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) &&
                            !(length == 4 && (u < 0x10000 || u > 0x10FFFF));
         if (whole) {
-            bytes.push_back(ByteOf(u));
+            bytes.push_back(Windows1252::ByteOf(u));
             at += length;
         } else {
             bytes.push_back('?');

@@ -8,11 +8,11 @@ set(fuzz_numbers_sources framework/GraphKernelNumbers.cpp framework/NumberText.c
 
 set(fuzz_bmp_harness FuzzBmp.cpp)
 set(fuzz_bmp_sources platform/Bitmap.cpp platform/BitmapFiles.cpp platform/Canvas.cpp platform/CodePage.cpp
-  platform/FileError.cpp platform/FileWriting.cpp framework/Translation.cpp)
+  platform/FileError.cpp platform/FileWriting.cpp framework/Translation.cpp framework/Windows1252.cpp)
 
 set(fuzz_command_line_harness FuzzCommandLine.cpp)
 set(fuzz_command_line_sources simulation/CommandLine.cpp simulation/ProgramIdentity.cpp framework/Translation.cpp
-  platform/CodePage.cpp)
+  framework/Windows1252.cpp platform/CodePage.cpp)
 
 set(fuzz_help_page_harness FuzzHelpPage.cpp)
 set(fuzz_help_page_sources simulation/HelpPage.cpp)
